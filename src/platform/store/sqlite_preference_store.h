@@ -1,0 +1,88 @@
+#pragma once
+// The persistent preference store: one SQLite file in the data folder.
+//
+// Every write is its own transaction in WAL mode with synchronous=NORMAL, so a
+// write that has returned survives the process being killed at any moment (the
+// last writes may be lost on power failure). Reads are served from a cache that
+// is loaded once at open and never touch the file.
+//
+// The outside world can fail, and the game keeps running when it does:
+// - a file that is not a readable store (garbage bytes, a truncated or corrupt
+//   database, a foreign schema) is renamed with a ".corrupt-<timestamp>" suffix,
+//   an error is logged, and a fresh store is started in its place;
+// - a file that cannot be opened at all leaves the store in memory only;
+// - a failing write (disk full, read-only, locked) logs an error and the value
+//   is kept in memory.
+// Main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/store/preference_store.h"
+#include "platform/store/preference_values.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rj {
+
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  /// File name of the store inside the data folder.
+  static constexpr std::string_view kFileName = "prefs.sqlite";
+
+  /// Opens or creates the store file at `file`, loading every key into memory.
+  explicit SqlitePreferenceStore(std::filesystem::path file);
+  /// Opens the store kFileName in `dataFolder`, creating the folder if needed.
+  static std::unique_ptr<SqlitePreferenceStore> OpenInFolder(const std::filesystem::path& dataFolder);
+  ~SqlitePreferenceStore() override;
+
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue = 0) override {
+    return values_.GetInt(key, defaultValue);
+  }
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) override {
+    return values_.GetFloat(key, defaultValue);
+  }
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") override {
+    return values_.GetString(key, defaultValue);
+  }
+  void SetInt(std::string_view key, int value) override;
+  void SetFloat(std::string_view key, float value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) override { return values_.Has(key); }
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+  /// Nothing to do: every write is already durable when it returns.
+  void Save() override {}
+
+  /// Whether writes reach the file (false when the file could not be opened).
+  bool IsPersistent() const { return db_ != nullptr; }
+  /// The store file.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  enum class OpenResult { kOk, kUnreadable, kFailed };
+
+  OpenResult Open(std::string& error);
+  OpenResult Load(std::string& error);
+  void Close();
+  /// Runs a prepared write whose parameters are bound; logs a failure.
+  void Run(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+  /// Binds key and type, then the value through `bindValue`, and runs the upsert.
+  template <typename BindValue>
+  void Upsert(std::string_view key, int type, BindValue bindValue);
+
+  std::filesystem::path path_;
+  PreferenceValues values_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+}  // namespace rj
