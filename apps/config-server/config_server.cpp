@@ -1,0 +1,144 @@
+#include "config_server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "answer_table.h"
+#include "cert_maker.h"
+
+namespace configserver {
+namespace {
+
+const char* const kPaths[] = {"/krappfirsttime", "/krappeverytime"};
+
+void PrintLine(const std::string& line) {
+  std::fprintf(stdout, "%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+struct ConfigServer::Impl {
+  ServerOptions options;
+  LineSink sink;
+  std::unique_ptr<httplib::SSLServer> server;
+  std::thread thread;
+  std::atomic<bool> loopEnded{false};
+  int port = 0;
+
+  std::mutex answersMutex;
+  AnswerTable answers;
+  std::string lastAnswersError;
+
+  // Re-reads the answers file; keeps the previous table when it does not parse.
+  AnswerTable CurrentAnswers() {
+    std::string error;
+    std::optional<AnswerTable> fresh;
+    if (std::optional<std::string> text = ReadTextFile(options.answersFile)) {
+      fresh = AnswerTable::Parse(*text, &error);
+    } else {
+      error = "cannot be read";
+    }
+    std::lock_guard lock(answersMutex);
+    if (fresh) {
+      answers = std::move(*fresh);
+      lastAnswersError.clear();
+    } else if (error != lastAnswersError) {
+      // Said once per new problem, not on every request.
+      sink("answers file " + options.answersFile + ": " + error + "; keeping the previous answers");
+      lastAnswersError = error;
+    }
+    return answers;
+  }
+
+  void Answer(const httplib::Request& req, httplib::Response& res) {
+    std::string appId = req.has_param("ai") ? req.get_param_value("ai") : std::string();
+    std::optional<std::string> body = CurrentAnswers().Find(appId, req.path.substr(1));
+    if (!body) {
+      res.status = 404;
+      res.set_content("no answer for this application and path\n", "text/plain");
+      return;
+    }
+    res.status = 200;
+    res.set_content(*body, "application/json");
+  }
+
+  void LogRequest(const httplib::Request& req, const httplib::Response& res) {
+    std::string target = req.target.empty() ? req.path : req.target;
+    sink(req.method + " " + target + " -> " + std::to_string(res.status));
+  }
+};
+
+ConfigServer::ConfigServer(ServerOptions options, LineSink sink) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+  impl_->sink = sink ? std::move(sink) : LineSink(PrintLine);
+}
+
+ConfigServer::~ConfigServer() { Stop(); }
+
+bool ConfigServer::Start(std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (impl_->server) return fail("already started");
+  std::optional<std::string> text = ReadTextFile(impl_->options.answersFile);
+  if (!text) return fail("answers file " + impl_->options.answersFile + " cannot be read");
+  std::string parseError;
+  std::optional<AnswerTable> table = AnswerTable::Parse(*text, &parseError);
+  if (!table) return fail("answers file " + impl_->options.answersFile + ": " + parseError);
+  impl_->answers = std::move(*table);
+
+  auto server = std::make_unique<httplib::SSLServer>(impl_->options.certFile.c_str(),
+                                                     impl_->options.keyFile.c_str());
+  if (!server->is_valid()) {
+    return fail("certificate " + impl_->options.certFile + " or key " + impl_->options.keyFile +
+                " could not be loaded");
+  }
+  // Without it every answer waits on Nagle's algorithm and delayed ACKs (~40 ms).
+  server->set_tcp_nodelay(true);
+  Impl* impl = impl_.get();
+  for (const char* path : kPaths) {
+    server->Get(path, [impl](const httplib::Request& req, httplib::Response& res) { impl->Answer(req, res); });
+  }
+  server->set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+    impl->LogRequest(req, res);
+  });
+
+  const std::string& host = impl_->options.host;
+  int port = impl_->options.port == 0 ? server->bind_to_any_port(host)
+                                      : (server->bind_to_port(host, impl_->options.port) ? impl_->options.port : -1);
+  if (port <= 0) {
+    return fail("cannot listen on " + host + ":" + std::to_string(impl_->options.port));
+  }
+  impl_->port = port;
+  impl_->server = std::move(server);
+  httplib::SSLServer* running = impl_->server.get();
+  impl_->loopEnded = false;
+  impl_->thread = std::thread([impl, running] {
+    running->listen_after_bind();
+    impl->loopEnded = true;
+  });
+  // The socket accepts already; waiting for the loop to run also makes sure a
+  // Stop() right after Start() is not lost (stop() ignores a server not yet running).
+  while (!running->is_running() && !impl_->loopEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+int ConfigServer::port() const { return impl_->port; }
+
+void ConfigServer::Stop() {
+  if (!impl_ || !impl_->server) return;
+  impl_->server->stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->server.reset();
+}
+
+}  // namespace configserver
