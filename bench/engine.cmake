@@ -1,0 +1,1 @@
+rampjet_add_bench(engine_bench SOURCES engine_bench.cpp LIBS rampjet_engine)

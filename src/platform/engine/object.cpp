@@ -1,0 +1,59 @@
+#include "platform/engine/object.h"
+
+#include <vector>
+
+namespace rj {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+
+// Process-wide and never reset: generations keep growing across Engine::Reset,
+// so a handle from an earlier test or scene can never name a new object.
+struct Registry {
+  std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so a zero id is always empty
+  std::vector<std::uint32_t> free;
+  std::int64_t nextInstanceId = 1;
+};
+
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+Object::Object() {
+  Registry& r = Reg();
+  std::uint32_t index;
+  if (!r.free.empty()) {
+    index = r.free.back();
+    r.free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(r.slots.size());
+    r.slots.push_back(Slot{});
+  }
+  Slot& s = r.slots[index];
+  s.object = this;
+  id_ = ObjectId{index, s.generation};
+  instanceId_ = r.nextInstanceId++;
+}
+
+Object::~Object() {
+  Registry& r = Reg();
+  Slot& s = r.slots[id_.index];
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;
+  r.free.push_back(id_.index);
+}
+
+Object* Object::Lookup(ObjectId id) {
+  const Registry& r = Reg();
+  if (id.generation == 0 || id.index >= r.slots.size()) return nullptr;
+  const Slot& s = r.slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
+
+}  // namespace rj

@@ -1,0 +1,21 @@
+#pragma once
+// Everything game code uses from the runtime, in one include.
+
+#include "platform/engine/application.h"
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/random.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/settings_asset.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/wall_clock.h"

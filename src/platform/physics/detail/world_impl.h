@@ -1,0 +1,203 @@
+#pragma once
+// The Bullet side of PhysicsWorld: records for bodies, colliders and wheels and the Bullet
+// objects they own. Internal to the physics folder; never include it from a public header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/detail/bullet_math.h"
+#include "platform/physics/detail/slots.h"
+#include "platform/physics/physics_world.h"
+
+namespace rj {
+
+namespace detail {
+
+/// Broadphase categories. A pair is tested only if each side's mask holds the other's group.
+enum Category : int {
+  kStatic = 1,
+  kKinematic = 2,
+  kDynamic = 4,
+  kStaticTrigger = 8,
+  kKinematicTrigger = 16,
+  kDynamicTrigger = 32,
+  kAllCategories = 63,
+};
+int CategoryMask(int category);
+
+/// What a btCollisionObject's user pointer leads to (stored in its user index 2).
+enum ObjectKind : int { kObjectBody = 1, kObjectCollider = 2 };
+
+struct BodyRec;
+
+struct ColliderRec {
+  ColliderId id;
+  ColliderSettings settings;
+  bool enabled = true;
+  BodyId body;
+  std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btCollisionShape> shape;
+  /// Own Bullet object for static colliders and triggers; a body's solid colliders live in its
+  /// compound shape instead.
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  int childIndex = -1;
+  /// Outward planes (normal, offset) of a convex hull, for the ray origin test.
+  std::vector<std::array<float, 4>> hullPlanes;
+  float volume = 0.0f;
+  btVector3 boxHalfExtents{0, 0, 0};  ///< of the shape's local bounds, for inertia estimates
+
+  bool solidOnBody() const { return body && !settings.isTrigger; }
+};
+
+struct WheelRec {
+  WheelId id;
+  BodyId body;
+  WheelSettings settings;
+  bool enabled = true;
+  float motorTorque = 0.0f;
+  float brakeTorque = 0.0f;
+  float steerAngle = 0.0f;
+  int slot = -1;        ///< index among the vehicle's Bullet wheels, −1 when not simulated
+  float rotation = 0.0f; ///< spin angle, carried over when the vehicle is rebuilt
+  float rpm = 0.0f;
+  WheelContact contact;
+};
+
+/// Ray caster for the wheels: skips the chassis, triggers and disabled colliders, and records
+/// which collider each wheel's ray hit (Bullet keeps only a placeholder ground body).
+struct WheelRaycaster : btVehicleRaycaster {
+  PhysicsWorld::Impl* world = nullptr;
+  const BodyRec* chassis = nullptr;
+  std::vector<ColliderId> hits;  ///< one per castRay call of the current step, in wheel order
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+};
+
+struct VehicleRec {
+  btRaycastVehicle::btVehicleTuning tuning;
+  WheelRaycaster raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<uint32_t> wheelOfSlot;  ///< wheel record index for each Bullet wheel
+  btVector3 groundNormal{0, 0, 0};    ///< mean normal under the grounded wheels, last step
+};
+
+struct BodyRec {
+  BodyId id;
+  BodySettings settings;
+  bool enabled = true;
+  bool inWorld = false;
+  bool autoCom = true;
+  Vector3 com;                   ///< object frame
+  btVector3 inertia{1, 1, 1};    ///< diagonal, body axes, about the centre of mass
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rb;
+  std::vector<uint32_t> colliders;  ///< attached collider indices (solid and trigger), sorted
+  std::vector<uint32_t> children;   ///< compound child → collider index
+  std::vector<uint32_t> wheels;     ///< wheel indices, sorted
+
+  // Accumulated until the next step, world frame.
+  btVector3 force{0, 0, 0}, torque{0, 0, 0};
+  btVector3 acceleration{0, 0, 0}, angularAcceleration{0, 0, 0};
+  btVector3 impulse{0, 0, 0}, angularImpulse{0, 0, 0};
+  btVector3 velocityChange{0, 0, 0}, angularVelocityChange{0, 0, 0};
+  bool hasMovePosition = false, hasMoveRotation = false;
+  btVector3 movePosition{0, 0, 0};
+  btQuaternion moveRotation = btQuaternion::getIdentity();
+
+  btVector3 preStepVelocity{0, 0, 0};
+  bool movedThisStep = false;
+  std::unique_ptr<VehicleRec> vehicle;
+  bool vehicleDirty = false;
+
+  bool dynamic() const { return !settings.isKinematic; }
+  int category() const { return settings.isKinematic ? kKinematic : kDynamic; }
+};
+
+/// Rejects pairs between parts of the same body and pairs the categories exclude.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+/// One contacting pair of a step. Ordered by (a, b, trigger).
+struct PairEntry {
+  ColliderId a, b;
+  bool trigger = false;
+  bool awake = true;
+  uint32_t firstPoint = 0, pointCount = 0;
+  btVector3 relativeVelocity{0, 0, 0};
+};
+bool PairLess(const PairEntry& x, const PairEntry& y);
+bool PairSame(const PairEntry& x, const PairEntry& y);
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::PairFilter filter;
+  btVector3 gravity{0.0f, -9.81f, 0.0f};
+  float lastDt = 0.02f;
+
+  detail::Slots<detail::BodyRec, BodyId> bodies;
+  detail::Slots<detail::ColliderRec, ColliderId> colliders;
+  detail::Slots<detail::WheelRec, WheelId> wheels;
+  std::vector<uint32_t> bodyOrder;  ///< live body indices, sorted: the stepping order
+
+  std::vector<detail::PairEntry> pairs, previousPairs, rawPairs;
+  std::vector<ContactPointData> points, rawPoints, previousPoints;
+  std::vector<ContactEvent> events;
+  std::vector<BodyId> moved;
+
+  // Records by checked id (null when stale).
+  detail::BodyRec* Body(BodyId id) const { return bodies.Get(id); }
+  detail::ColliderRec* Col(ColliderId id) const { return colliders.Get(id); }
+
+  // Bodies (world_bodies.cpp).
+  btTransform ObjectTransform(const detail::BodyRec& b) const;
+  void SetObjectTransform(detail::BodyRec& b, const btTransform& object, bool teleport);
+  void RebuildBody(detail::BodyRec& b);
+  void AddBodyToWorld(detail::BodyRec& b);
+  void RemoveBodyFromWorld(detail::BodyRec& b);
+  void ApplyMassProperties(detail::BodyRec& b);
+  btVector3 LockLinear(const detail::BodyRec& b, const btVector3& v) const;
+  btVector3 LockAngular(const detail::BodyRec& b, const btVector3& w) const;
+  void PreStep(detail::BodyRec& b, float dt);
+
+  // Colliders (world_colliders.cpp).
+  void BuildShape(detail::ColliderRec& c);
+  void AddColliderObject(detail::ColliderRec& c);
+  void RemoveColliderObject(detail::ColliderRec& c);
+  int ColliderCategory(const detail::ColliderRec& c) const;
+  btTransform ColliderWorldTransform(const detail::ColliderRec& c) const;
+  void SyncAttachedTriggers(const detail::BodyRec& b);
+  void DetachFromBody(detail::ColliderRec& c);
+  /// Collider of a Bullet object; for a body, `childIndex` picks the compound child.
+  detail::ColliderRec* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  const detail::BodyRec* BodyOf(const btCollisionObject* object) const;
+  bool ContainsPoint(const detail::ColliderRec& c, const btVector3& worldPoint) const;
+
+  // Contacts (world_contacts.cpp).
+  void CollectPairs();
+  void DiffPairs();
+  void EndPairsOf(uint32_t colliderIndex, std::vector<ContactEvent>* endedPairs);
+
+  // Wheels (world_wheels.cpp).
+  void SyncVehicle(detail::BodyRec& b);
+  void DestroyVehicle(detail::BodyRec& b);
+  /// Maps the wheel settings and inputs onto Bullet and applies the wheel impulses.
+  void PreStepVehicle(detail::BodyRec& b, float dt);
+  void PostStepVehicle(detail::BodyRec& b, float dt);
+};
+
+}  // namespace rj

@@ -1,0 +1,168 @@
+// Contacts: which pairs may meet, collecting the touching pairs after a step, and diffing
+// them against the previous step into enter, stay and exit events.
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/physics/detail/world_impl.h"
+
+namespace rj {
+
+using detail::BodyRec;
+using detail::ColliderRec;
+using detail::PairEntry;
+
+namespace detail {
+
+int CategoryMask(int category) {
+  // Solid pairs need a dynamic side; trigger pairs need a body on one side.
+  switch (category) {
+    case kStatic: return kDynamic | kKinematicTrigger | kDynamicTrigger;
+    case kKinematic: return kDynamic | kStaticTrigger | kKinematicTrigger | kDynamicTrigger;
+    case kStaticTrigger: return kKinematic | kDynamic | kKinematicTrigger | kDynamicTrigger;
+    default: return kAllCategories;
+  }
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+  if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+  // The user index holds the owning body + 1 (0 for static colliders).
+  const int owner0 = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex();
+  const int owner1 = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex();
+  return owner0 == 0 || owner0 != owner1;
+}
+
+bool PairLess(const PairEntry& x, const PairEntry& y) {
+  return std::tie(x.a, x.b, x.trigger) < std::tie(y.a, y.b, y.trigger);
+}
+
+bool PairSame(const PairEntry& x, const PairEntry& y) {
+  return x.a == y.a && x.b == y.b && x.trigger == y.trigger;
+}
+
+}  // namespace detail
+
+void PhysicsWorld::Impl::CollectPairs() {
+  rawPairs.clear();
+  rawPoints.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int count = m->getNumContacts();
+    if (count == 0) continue;
+    const btManifoldPoint& first = m->getContactPoint(0);
+    ColliderRec* c0 = ColliderOf(m->getBody0(), first.m_index0);
+    ColliderRec* c1 = ColliderOf(m->getBody1(), first.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    const BodyRec* b0 = BodyOf(m->getBody0());
+    const BodyRec* b1 = BodyOf(m->getBody1());
+    const bool trigger = c0->settings.isTrigger || c1->settings.isTrigger;
+    if (trigger) {
+      if (!b0 && !b1) continue;
+      // A trigger's pair counts while the shapes overlap, not while they are merely close.
+      bool overlapping = false;
+      for (int k = 0; k < count && !overlapping; ++k) overlapping = m->getContactPoint(k).getDistance() <= 0.0f;
+      if (!overlapping) continue;
+    } else if (!((b0 && b0->dynamic()) || (b1 && b1->dynamic()))) {
+      continue;
+    }
+    const bool swap = c1->id < c0->id;
+    PairEntry e;
+    e.a = swap ? c1->id : c0->id;
+    e.b = swap ? c0->id : c1->id;
+    e.trigger = trigger;
+    e.awake = (b0 && b0->dynamic() && m->getBody0()->isActive()) || (b1 && b1->dynamic() && m->getBody1()->isActive());
+    const btVector3 v0 = b0 ? b0->preStepVelocity : btVector3(0, 0, 0);
+    const btVector3 v1 = b1 ? b1->preStepVelocity : btVector3(0, 0, 0);
+    e.relativeVelocity = swap ? v0 - v1 : v1 - v0;
+    e.firstPoint = uint32_t(rawPoints.size());
+    if (!trigger) {
+      for (int k = 0; k < count; ++k) {
+        const btManifoldPoint& p = m->getContactPoint(k);
+        // Bullet's normal points from body 1 towards body 0.
+        const btVector3 n = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+        rawPoints.push_back({detail::FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                             detail::FromBt(n), p.getDistance()});
+      }
+    }
+    e.pointCount = uint32_t(rawPoints.size()) - e.firstPoint;
+    rawPairs.push_back(e);
+  }
+  std::sort(rawPairs.begin(), rawPairs.end(), [](const PairEntry& x, const PairEntry& y) {
+    if (detail::PairLess(x, y)) return true;
+    if (detail::PairLess(y, x)) return false;
+    return x.firstPoint < y.firstPoint;
+  });
+  // Merge the manifolds of one collider pair and lay their points out in pair order.
+  pairs.clear();
+  points.clear();
+  for (const PairEntry& raw : rawPairs) {
+    if (pairs.empty() || !detail::PairSame(pairs.back(), raw)) {
+      PairEntry e = raw;
+      e.firstPoint = uint32_t(points.size());
+      e.pointCount = 0;
+      pairs.push_back(e);
+    }
+    PairEntry& e = pairs.back();
+    e.awake = e.awake || raw.awake;
+    points.insert(points.end(), rawPoints.begin() + raw.firstPoint, rawPoints.begin() + raw.firstPoint + raw.pointCount);
+    e.pointCount += raw.pointCount;
+  }
+}
+
+namespace {
+
+ContactEvent MakeEvent(const PhysicsWorld::Impl& w, const PairEntry& e, int phase) {
+  // phase: 0 enter, 1 stay, 2 exit.
+  ContactEvent ev;
+  const int base = e.trigger ? int(ContactEventType::TriggerEnter) : int(ContactEventType::CollisionEnter);
+  ev.type = ContactEventType(base + phase);
+  ev.a = e.a;
+  ev.b = e.b;
+  if (const ColliderRec* c = w.Col(e.a)) ev.userA = c->settings.userData;
+  if (const ColliderRec* c = w.Col(e.b)) ev.userB = c->settings.userData;
+  if (phase != 2) {
+    ev.firstPoint = e.firstPoint;
+    ev.pointCount = e.pointCount;
+  }
+  ev.relativeVelocity = detail::FromBt(e.relativeVelocity);
+  return ev;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::DiffPairs() {
+  events.clear();
+  size_t i = 0, j = 0;
+  while (i < previousPairs.size() || j < pairs.size()) {
+    if (j == pairs.size() || (i < previousPairs.size() && detail::PairLess(previousPairs[i], pairs[j]))) {
+      events.push_back(MakeEvent(*this, previousPairs[i++], 2));
+    } else if (i == previousPairs.size() || detail::PairLess(pairs[j], previousPairs[i])) {
+      events.push_back(MakeEvent(*this, pairs[j++], 0));
+    } else {
+      // Sleeping collision pairs stay in contact without a stay event.
+      if (pairs[j].trigger || pairs[j].awake) events.push_back(MakeEvent(*this, pairs[j], 1));
+      ++i;
+      ++j;
+    }
+  }
+  std::swap(previousPairs, pairs);
+}
+
+void PhysicsWorld::Impl::EndPairsOf(uint32_t colliderIndex, std::vector<ContactEvent>* endedPairs) {
+  const ColliderRec* c = colliders.At(colliderIndex);
+  if (!c) return;
+  const ColliderId id = c->id;
+  auto keep = previousPairs.begin();
+  for (auto it = previousPairs.begin(); it != previousPairs.end(); ++it) {
+    if (it->a == id || it->b == id) {
+      if (endedPairs) endedPairs->push_back(MakeEvent(*this, *it, 2));
+    } else {
+      *keep++ = *it;
+    }
+  }
+  previousPairs.erase(keep, previousPairs.end());
+}
+
+}  // namespace rj

@@ -1,0 +1,39 @@
+#include "platform/render/render_driver.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera_brain.h"
+
+namespace rj {
+
+namespace {
+
+class Driver final : public EngineSystem {
+ public:
+  void Animate(float dt) override {
+    // By index: evaluating an animator runs no user code, but stay safe if the list changes.
+    const auto& animators = Animator::all();
+    for (size_t i = 0; i < animators.size(); ++i) {
+      Animator* a = animators[i];
+      a->Evaluate(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : dt);
+    }
+  }
+  void PostLateUpdate() override {
+    const auto& brains = CameraBrain::all();
+    for (size_t i = 0; i < brains.size(); ++i) brains[i]->UpdateFromFrame();
+  }
+};
+
+}  // namespace
+
+void RenderDriver::Ensure() {
+  static Driver driver;
+  static bool added = false;
+  if (!added) {
+    Engine::Instance().AddSystem(&driver);
+    added = true;
+  }
+}
+
+}  // namespace rj

@@ -1,0 +1,47 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/screen.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rect_transform.h"
+
+namespace rj {
+
+namespace {
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::allCanvases() { return Registry(); }
+
+void Canvas::OnEnable() {
+  auto& r = Registry();
+  if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(Registry(), this); }
+
+Vector2 Canvas::ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+float Canvas::scaleFactor() const {
+  if (renderMode_ != RenderMode::WorldSpace) {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    if (scaler && scaler->isActiveAndEnabled()) return scaler->ScaleFactorFor(ScreenSize());
+  }
+  return scaleFactor_;
+}
+
+bool Canvas::isRootCanvas() const { return ui_detail::RootCanvasOf(transform()) == this; }
+
+Canvas& Canvas::rootCanvas() const {
+  Canvas* root = ui_detail::RootCanvasOf(transform());
+  return root ? *root : const_cast<Canvas&>(*this);
+}
+
+bool Canvas::isSortingRoot() const { return overrideSorting_ || isRootCanvas(); }
+
+}  // namespace rj

@@ -1,0 +1,49 @@
+#include "platform/ui/canvas_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/screen.h"
+#include "platform/math/mathf.h"
+
+namespace rj {
+
+float CanvasScaler::ScaleWithScreenSize(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match) {
+  if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
+  const float rw = screen.x / reference.x;
+  const float rh = screen.y / reference.y;
+  switch (mode) {
+    case ScreenMatchMode::MatchWidthOrHeight: {
+      // Blending in log space makes a width-doubling and a height-halving cancel out at match 0.5.
+      const float logW = std::log2(rw), logH = std::log2(rh);
+      return std::exp2(Mathf::Lerp(logW, logH, match));
+    }
+    case ScreenMatchMode::Expand: return std::min(rw, rh);
+    case ScreenMatchMode::Shrink: return std::max(rw, rh);
+  }
+  return 1.0f;
+}
+
+float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
+  float s = 1.0f;
+  switch (mode_) {
+    case ScaleMode::ConstantPixelSize: s = scaleFactor_; break;
+    case ScaleMode::ScaleWithScreenSize: s = ScaleWithScreenSize(screen, referenceResolution_, matchMode_, match_); break;
+    case ScaleMode::ConstantPhysicalSize: {
+      const float dpi = Screen::dpi() > 0 ? Screen::dpi() : fallbackDpi_;
+      float perInch = 72.0f;
+      switch (unit_) {
+        case Unit::Centimeters: perInch = 2.54f; break;
+        case Unit::Millimeters: perInch = 25.4f; break;
+        case Unit::Inches: perInch = 1.0f; break;
+        case Unit::Points: perInch = 72.0f; break;
+        case Unit::Picas: perInch = 6.0f; break;
+      }
+      s = dpi / perInch;
+      break;
+    }
+  }
+  return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+
+}  // namespace rj

@@ -1,0 +1,54 @@
+#pragma once
+// CanvasScaler: sets a screen canvas's scale factor from the screen size, so
+// one layout fits every screen.
+
+#include "platform/engine/component.h"
+#include "platform/math/vector.h"
+
+namespace rj {
+
+class CanvasScaler : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+  enum class Unit { Centimeters, Millimeters, Inches, Points, Picas };
+
+  ScaleMode uiScaleMode() const { return mode_; }
+  void SetUiScaleMode(ScaleMode m) { mode_ = m; }
+  /// Scale for ConstantPixelSize.
+  float scaleFactor() const { return scaleFactor_; }
+  void SetScaleFactor(float s) { scaleFactor_ = s; }
+  /// The resolution the layout was made for (pixels), for ScaleWithScreenSize.
+  Vector2 referenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+  ScreenMatchMode screenMatchMode() const { return matchMode_; }
+  void SetScreenMatchMode(ScreenMatchMode m) { matchMode_ = m; }
+  /// 0 matches the width, 1 the height, in between blends logarithmically.
+  float matchWidthOrHeight() const { return match_; }
+  void SetMatchWidthOrHeight(float m) { match_ = m; }
+  /// For ConstantPhysicalSize: the unit canvas lengths are in, and the dpi
+  /// assumed when the screen's is unknown.
+  Unit physicalUnit() const { return unit_; }
+  void SetPhysicalUnit(Unit u) { unit_ = u; }
+  float fallbackScreenDPI() const { return fallbackDpi_; }
+  void SetFallbackScreenDPI(float dpi) { fallbackDpi_ = dpi; }
+
+  /// Pixels per canvas unit on a screen of `screen` pixels (> 0 for any input;
+  /// degenerate sizes give 1).
+  float ScaleFactorFor(Vector2 screen) const;
+  /// The ScaleWithScreenSize formula: with MatchWidthOrHeight,
+  /// 2^lerp(log2(W/Wr), log2(H/Hr), match); Expand uses the smaller ratio,
+  /// Shrink the larger.
+  static float ScaleWithScreenSize(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match);
+
+ private:
+  ScaleMode mode_ = ScaleMode::ConstantPixelSize;
+  float scaleFactor_ = 1.0f;
+  Vector2 referenceResolution_{800, 600};
+  ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+  float match_ = 0.0f;
+  Unit unit_ = Unit::Points;
+  float fallbackDpi_ = 96.0f;
+};
+
+}  // namespace rj

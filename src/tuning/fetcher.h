@@ -1,0 +1,60 @@
+#pragma once
+// HTTP fetch with retries for the configuration requests: up to
+// TRIES_BEFORE_ABORTING transfers, retrying only failures at the network level.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
+#include "platform/net/http_client.h"
+
+namespace KRSDK {
+
+class Fetcher : public rj::Component {
+ public:
+  /// What a fetch gave its deliverer.
+  struct Response {
+    /// -1 when the server answered without an HTTP error; the HTTP status when
+    /// it answered with one; 0 when every try failed at the network level.
+    int32_t errorCode;
+    /// The body on success; "<error text> (<body>)" on an HTTP error;
+    /// "NETWORK_ERROR" after network failures.
+    std::string message;
+
+    Response(int32_t errorCode, std::string errorMessage)
+        : errorCode(errorCode), message(std::move(errorMessage)) {}
+    explicit Response(std::string message) : errorCode(-1), message(std::move(message)) {}
+  };
+  /// Receives the one Response of a fetch.
+  using HTTPResponseDeliverer = std::function<void(const Response&)>;
+
+  /// Name of the scene object that carries the single Fetcher.
+  static constexpr std::string_view OBJECT_NAME = "KRSDK SYSTEM OBJECT Fetcher";
+  static constexpr std::string_view NETWORK_ERROR = "NETWORK_ERROR";
+
+  /// Logs the URL, then fetches it on the calling thread, blocking until the
+  /// transfer is answered or every try has failed, and calls `deliverer` once.
+  /// An exception from a transfer or from `deliverer` passes on to the caller.
+  static void BlockingFetch(const std::string& url, const HTTPResponseDeliverer& deliverer);
+  /// The same tries and responses, run as a routine on the Fetcher instance
+  /// across frames; `deliverer` is called on the main thread when it ends.
+  static void Fetch(const std::string& url, HTTPResponseDeliverer deliverer);
+  /// The single Fetcher, created on a kept-across-loads object if there is none.
+  /// Owned by its scene object.
+  static Fetcher* SpawnInstanceIfNeeded();
+
+  /// Certificate bundle and time limits of every later try (each try gets the
+  /// full limits).
+  static void SetRequestOptions(rj::HttpRequestOptions options);
+  static const rj::HttpRequestOptions& requestOptions();
+
+ private:
+  static Response ToResponse(const rj::HttpResult& result);
+  rj::Routine FetchRoutine(std::string url, HTTPResponseDeliverer deliverer);
+};
+
+}  // namespace KRSDK

@@ -1,0 +1,182 @@
+// Pair notifications: which pairs report, enter/stay/exit timing, and pairs ended by a
+// collider leaving the simulation.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "world_fixture.h"
+
+namespace rj {
+namespace {
+
+using testing::Box;
+using testing::Sphere;
+using testing::WorldFixture;
+using T = ContactEventType;
+
+enum class Kind { Static, Kinematic, Dynamic };
+
+struct Side {
+  Kind kind;
+  bool trigger;
+};
+
+// Makes an overlapping collider of the given kind near the origin.
+ColliderId Make(WorldFixture& f, Side s, Vector3 at) {
+  BodyId body;
+  if (s.kind != Kind::Static) body = f.Body(at, 1.0f, s.kind == Kind::Kinematic);
+  return f.Collider(Box({0.5f, 0.5f, 0.5f}), s.kind == Kind::Static ? at : Vector3{}, body, s.trigger);
+}
+
+TEST(WorldContacts, PairRulesDecideWhichPairsReport) {
+  // One row per pair kind: what the first step of an overlap reports.
+  struct Row {
+    Side a, b;
+    int collisionEnters, triggerEnters;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{Kind::Static, false}, {Kind::Static, false}, 0, 0, "static-static never meet"},
+      {{Kind::Static, false}, {Kind::Kinematic, false}, 0, 0, "no dynamic side"},
+      {{Kind::Kinematic, false}, {Kind::Kinematic, false}, 0, 0, "no dynamic side"},
+      {{Kind::Static, false}, {Kind::Dynamic, false}, 1, 0, "dynamic body touches"},
+      {{Kind::Kinematic, false}, {Kind::Dynamic, false}, 1, 0, "dynamic body touches"},
+      {{Kind::Dynamic, false}, {Kind::Dynamic, false}, 1, 0, "two dynamic bodies"},
+      {{Kind::Static, true}, {Kind::Static, false}, 0, 0, "static trigger, no body"},
+      {{Kind::Static, true}, {Kind::Static, true}, 0, 0, "static triggers, no body"},
+      {{Kind::Static, true}, {Kind::Kinematic, false}, 0, 1, "kinematic body enters a trigger"},
+      {{Kind::Static, true}, {Kind::Dynamic, false}, 0, 1, "dynamic body enters a trigger"},
+      {{Kind::Kinematic, true}, {Kind::Static, false}, 0, 1, "trigger on a kinematic body"},
+      {{Kind::Kinematic, true}, {Kind::Kinematic, true}, 0, 1, "two body triggers"},
+  };
+  for (const Row& r : rows) {
+    WorldFixture f({0, 0, 0});
+    Make(f, r.a, {0, 0, 0});
+    Make(f, r.b, {0.5f, 0.2f, 0});
+    f.Step();
+    SCOPED_TRACE(r.why);
+    EXPECT_EQ(f.Count(T::CollisionEnter), r.collisionEnters);
+    EXPECT_EQ(f.Count(T::TriggerEnter), r.triggerEnters);
+  }
+}
+
+TEST(WorldContacts, BodyPassingThroughATriggerEntersAndExitsOnce) {
+  WorldFixture f({0, 0, 0});
+  const ColliderId zone = f.Collider(Box({1, 1, 1}), {}, {}, true);
+  const BodyId ball = f.Ball({-5, 0, 0}, 0.25f);
+  f.world.SetVelocity(ball, {5, 0, 0});
+  f.Simulate(2.0f);
+  ASSERT_EQ(f.Count(T::TriggerEnter), 1);
+  ASSERT_EQ(f.Count(T::TriggerExit), 1);
+  const auto enter = std::find_if(f.events.begin(), f.events.end(), [](auto& e) { return e.type == T::TriggerEnter; });
+  const auto exit = std::find_if(f.events.begin(), f.events.end(), [](auto& e) { return e.type == T::TriggerExit; });
+  // Overlap begins at x = −1.25 (t = 0.75 s, step 38) and ends at x = 1.25 (t = 1.25 s, step 63).
+  EXPECT_NEAR(enter->step, 38, 1);
+  EXPECT_NEAR(exit->step, 63, 1);
+  // One stay per step in between, and the trigger does not slow the ball.
+  EXPECT_EQ(f.Count(T::TriggerStay), exit->step - enter->step - 1);
+  EXPECT_FLOAT_EQ(f.world.Velocity(ball).x, 5.0f);
+  EXPECT_EQ(enter->a, zone);
+  EXPECT_EQ(f.Count(T::CollisionEnter), 0);
+}
+
+TEST(WorldContacts, DisablingOrDestroyingAnOverlappingColliderEndsItsPairs) {
+  // Our rule: leaving the simulation while overlapping reports the exit at once (to the
+  // caller) and never again from the step; coming back while overlapping enters again.
+  for (bool destroy : {false, true}) {
+    WorldFixture f({0, 0, 0});
+    const ColliderId zone = f.Collider(Box({1, 1, 1}), {}, {}, true);
+    const BodyId ball = f.Ball({0, 0, 0}, 0.25f);
+    f.Step();
+    ASSERT_EQ(f.Count(T::TriggerEnter), 1);
+    std::vector<ContactEvent> ended;
+    if (destroy) f.world.DestroyCollider(zone, &ended);
+    else f.world.SetColliderEnabled(zone, false, &ended);
+    SCOPED_TRACE(destroy);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].type, T::TriggerExit);
+    EXPECT_EQ(ended[0].a, zone);
+    f.Simulate(0.1f);
+    EXPECT_EQ(f.Count(T::TriggerExit), 0);
+    EXPECT_EQ(f.Count(T::TriggerStay), 0);
+    if (!destroy) {
+      f.world.SetColliderEnabled(zone, true);
+      f.Step();
+      EXPECT_EQ(f.Count(T::TriggerEnter), 2);
+    }
+    (void)ball;
+  }
+}
+
+TEST(WorldContacts, CollisionReportsContactsWithNormalsTowardsA) {
+  WorldFixture f({0, -9.81f, 0});
+  const ColliderId floor = f.Floor();
+  const BodyId ball = f.Ball({0, 2, 0}, 0.5f);
+  f.Simulate(1.0f);
+  ASSERT_EQ(f.Count(T::CollisionEnter), 1);
+  const ColliderId ballCollider = f.events[0].b == floor ? f.events[0].a : f.events[0].b;
+  EXPECT_GT(f.Count(T::CollisionStay), 10);
+  f.Step();
+  const auto events = f.world.contactEvents();
+  ASSERT_EQ(events.size(), 1u);
+  const ContactEvent& e = events[0];
+  ASSERT_GE(e.pointCount, 1u);
+  const ContactPointData& p = f.world.contactPoints()[e.firstPoint];
+  // The normal points from b's surface towards a.
+  const Vector3 towardsA = e.a == floor ? Vector3(0, -1, 0) : Vector3(0, 1, 0);
+  EXPECT_NEAR(Vector3::Dot(p.normal, towardsA), 1.0f, 1e-3f);
+  EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+  EXPECT_TRUE(e.a == ballCollider || e.b == ballCollider);
+  // Lifting the ball off the floor ends the pair.
+  f.world.SetBodyPose(ball, {0, 5, 0}, Quaternion::identity());
+  f.Step();
+  EXPECT_EQ(f.Count(T::CollisionExit), 1);
+}
+
+TEST(WorldContacts, ImpactReportsTheVelocityBeforeTheStep) {
+  WorldFixture f({0, 0, 0});
+  const ColliderId floor = f.Floor();
+  const BodyId ball = f.Ball({0, 0.6f, 0}, 0.5f);
+  f.world.SetVelocity(ball, {0, -10, 0});
+  // Contacts are found from the poses at the start of a step: the impact shows one step later.
+  f.Step();
+  EXPECT_TRUE(f.world.contactEvents().empty());
+  f.Step();
+  const auto events = f.world.contactEvents();
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events[0].type, ContactEventType::CollisionEnter);
+  // relativeVelocity = v(b) − v(a).
+  const float expected = events[0].a == floor ? -10.0f : 10.0f;
+  EXPECT_NEAR(events[0].relativeVelocity.y, expected, 1e-4f);
+}
+
+TEST(WorldContacts, CompoundBodyReportsEachTouchingCollider) {
+  // Two feet on one body resting on the floor: two pairs, each with its own collider.
+  WorldFixture f({0, -9.81f, 0});
+  const ColliderId floor = f.Floor();
+  const BodyId table = f.Body({0, 1, 0}, 5.0f);
+  const ColliderId left = f.Collider(Box({0.2f, 0.5f, 0.2f}), {-1, 0, 0}, table);
+  const ColliderId right = f.Collider(Box({0.2f, 0.5f, 0.2f}), {1, 0, 0}, table);
+  f.Collider(Box({1.5f, 0.1f, 0.5f}), {0, 0.6f, 0}, table);
+  f.Simulate(1.0f);
+  std::vector<ColliderId> touching;
+  for (const auto& e : f.events) {
+    if (e.type != T::CollisionEnter) continue;
+    touching.push_back(e.a == floor ? e.b : e.a);
+  }
+  std::sort(touching.begin(), touching.end());
+  EXPECT_EQ(touching, (std::vector<ColliderId>{left, right}));
+}
+
+TEST(WorldContacts, PartsOfOneBodyNeverPairWithEachOther) {
+  WorldFixture f({0, 0, 0});
+  const BodyId b = f.Body({0, 0, 0});
+  f.Collider(Box({1, 1, 1}), {}, b);
+  f.Collider(Sphere(0.5f), {}, b, true);
+  f.Simulate(0.1f);
+  EXPECT_TRUE(f.events.empty());
+}
+
+}  // namespace
+}  // namespace rj

@@ -1,0 +1,128 @@
+// Ray casts: closest hit, normals on an inclined ramp, and the filters.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "world_fixture.h"
+
+namespace rj {
+namespace {
+
+using testing::Box;
+using testing::WorldFixture;
+
+ShapeSettings Ramp(ShapeType type) {
+  ShapeSettings s;
+  s.type = type;
+  s.mesh = MakeRampWedge(4, 10, 5);
+  return s;
+}
+
+TEST(WorldRaycast, HitsAnInclinedRampWithItsSurfaceNormal) {
+  // The slope climbs 5 m over 10 m: at z = 5 it is 2.5 m high and its normal is
+  // (0, 10, −5) / √125 = (0, 0.894, −0.447).
+  for (ShapeType type : {ShapeType::TriangleMesh, ShapeType::ConvexHull}) {
+    WorldFixture f;
+    f.Collider(Ramp(type));
+    RayResult hit;
+    ASSERT_TRUE(f.world.Raycast({0, 10, 5}, {0, -1, 0}, 20, hit));
+    SCOPED_TRACE(int(type));
+    EXPECT_NEAR(hit.distance, 7.5f, 0.02f);
+    EXPECT_NEAR(hit.point.y, 2.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 0.8944f, 2e-3f);
+    EXPECT_NEAR(hit.normal.z, -0.4472f, 2e-3f);
+    // Too short a ray misses.
+    EXPECT_FALSE(f.world.Raycast({0, 10, 5}, {0, -1, 0}, 7.0f, hit));
+  }
+}
+
+TEST(WorldRaycast, RampWedgeTurnedWithItsColliderPose) {
+  // Turned 180° about Y the slope climbs towards −Z; at z = −5 the normal is (0, 0.894, 0.447).
+  WorldFixture f;
+  ColliderSettings s;
+  s.shape = Ramp(ShapeType::TriangleMesh);
+  s.rotation = Quaternion::AngleAxis(180, {0, 1, 0});
+  f.world.CreateCollider(s);
+  RayResult hit;
+  ASSERT_TRUE(f.world.Raycast({0, 10, -5}, {0, -1, 0}, 20, hit));
+  EXPECT_NEAR(hit.normal.z, 0.4472f, 2e-3f);
+}
+
+TEST(WorldRaycast, SkipsCollidersContainingTheOrigin) {
+  WorldFixture f;
+  const ColliderId ground = f.Floor(-5);
+  const BodyId car = f.Body({0, 0, 0});
+  f.Collider(Box({1, 0.5f, 2}), {}, car);
+  RayResult hit;
+  ASSERT_TRUE(f.world.Raycast({0, 0, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, ground);
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_FALSE(hit.body);
+  // From outside, the same box is hit first, and the hit names its body.
+  ASSERT_TRUE(f.world.Raycast({0, 3, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.body, car);
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+TEST(WorldRaycast, SkipsMeshBackFacesSoARayFromInsideTheRampHitsTheGroundBelow) {
+  WorldFixture f;
+  const ColliderId ground = f.Floor(-1);
+  f.Collider(Ramp(ShapeType::TriangleMesh));
+  RayResult hit;
+  ASSERT_TRUE(f.world.Raycast({0, 1, 8}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, ground);
+}
+
+TEST(WorldRaycast, LayerMaskAndTriggerFilters) {
+  WorldFixture f;
+  const ColliderId ground = f.Floor(0);
+  ColliderSettings zone;
+  zone.shape = Box({2, 2, 2});
+  zone.position = {0, 5, 0};
+  zone.isTrigger = true;
+  const ColliderId trigger = f.world.CreateCollider(zone);
+  ColliderSettings roof;
+  roof.shape = Box({2, 0.1f, 2});
+  roof.position = {0, 9, 0};
+  roof.layer = 8;
+  const ColliderId layered = f.world.CreateCollider(roof);
+  struct Row {
+    uint32_t mask;
+    bool triggers;
+    ColliderId expected;
+  };
+  for (Row r : {Row{0xffffffffu, true, layered}, Row{~(1u << 8), true, trigger}, Row{~(1u << 8), false, ground},
+                Row{1u << 8, false, layered}}) {
+    RayResult hit;
+    ASSERT_TRUE(f.world.Raycast({0, 20, 0}, {0, -1, 0}, 100, hit, r.mask, r.triggers));
+    EXPECT_EQ(hit.collider, r.expected);
+  }
+  RayResult hit;
+  f.world.SetColliderEnabled(layered, false);
+  f.world.SetColliderEnabled(trigger, false);
+  ASSERT_TRUE(f.world.Raycast({0, 20, 0}, {0, -1, 0}, 100, hit));
+  EXPECT_EQ(hit.collider, ground);
+  EXPECT_FALSE(f.world.Raycast({0, 20, 0}, {0, 0, 0}, 100, hit));
+}
+
+TEST(WorldRaycast, FollowsMovedBodiesAndStaticColliders) {
+  WorldFixture f({0, 0, 0});
+  const ColliderId block = f.Collider(Box({1, 1, 1}), {0, 0, 10});
+  RayResult hit;
+  ASSERT_TRUE(f.world.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+  f.world.SetColliderPose(block, {0, 0, 20}, Quaternion::identity());
+  ASSERT_TRUE(f.world.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 19.0f, 1e-3f);
+  const BodyId ball = f.Ball({0, 0, 5}, 0.5f);
+  f.world.SetVelocity(ball, {0, 0, 50});
+  f.Step();
+  ASSERT_TRUE(f.world.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.body, ball);
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace rj

@@ -1,0 +1,65 @@
+#pragma once
+// A fresh engine with a portrait screen, and helpers that build canvases and
+// UI elements in one line each.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/runtime.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace rj::test {
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Instance().Reset();
+    Screen::SetResolution(1080, 1920);
+  }
+  void TearDown() override { Engine::Instance().Reset(); }
+
+  static void Frame() { Engine::Instance().Step(0.02); }
+
+  /// A screen canvas that lays out in pixels (scale 1).
+  static Canvas& MakeCanvas(const char* name = "Canvas", int sortingOrder = 0) {
+    GameObject& go = GameObject::Create(name);
+    go.AddComponent<RectTransform>();
+    Canvas& c = go.AddComponent<Canvas>();
+    c.SetSortingOrder(sortingOrder);
+    return c;
+  }
+
+  /// An element with a RectTransform under `parent`; anchors at the parent's
+  /// bottom-left, pivot bottom-left, so `min` is its offset in the parent.
+  static GameObject& MakeElement(const char* name, Transform& parent, Vector2 min, Vector2 size) {
+    GameObject& go = GameObject::Create(name, &parent);
+    RectTransform& rt = go.AddComponent<RectTransform>();
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetAnchoredPosition(min);
+    rt.SetSizeDelta(size);
+    return go;
+  }
+
+  /// An element that is also an Image (a raycast target).
+  static Image& MakeImage(const char* name, Transform& parent, Vector2 min, Vector2 size) {
+    return MakeElement(name, parent, min, size).AddComponent<Image>();
+  }
+
+  static EventSystem& MakeEventSystem() { return GameObject::Create("EventSystem").AddComponent<EventSystem>(); }
+
+  /// A tap at `p` (pixels): down in one frame, up in the next.
+  static void Tap(Vector2 p) {
+    InputSource::PointerMove(p);
+    InputSource::PointerDown(0, p);
+    Frame();
+    InputSource::PointerUp(0, p);
+    Frame();
+  }
+};
+
+}  // namespace rj::test
