@@ -3,7 +3,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "platform/engine/runtime.h"
+
+// Counts heap allocations, to show that a steady frame allocates nothing.
+// (g++ mistakes the replaced operator new's malloc/free pairing for a mismatch.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -31,13 +49,18 @@ void Frame1000Objects(benchmark::State& state) {
     g.AddComponent<Second>();
   }
   Engine::Instance().Step(1.0 / 30);
+  const long before = g_allocations.load();
   for (auto _ : state) Engine::Instance().Step(1.0 / 30);
+  state.counters["allocs/frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
   Engine::Instance().Reset();
 }
 // Two Update-only components per object: 2000 calls per frame.
 BENCHMARK(Frame1000Objects<NoOpUpdate, NoOpUpdate>)->Name("Frame1000Objects/UpdateOnly")->Unit(benchmark::kMicrosecond);
 // One Update-only and one with FixedUpdate, Update and LateUpdate: about 5500 calls per frame.
-BENCHMARK(Frame1000Objects<NoOpUpdate, NoOpAllPhases>)->Name("Frame1000Objects/AllPhases")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame1000Objects<NoOpUpdate, NoOpAllPhases>)
+    ->Name("Frame1000Objects/AllPhases")
+    ->Unit(benchmark::kMicrosecond);
 
 // Objects without per-frame callbacks cost nothing per frame.
 void Frame1000IdleObjects(benchmark::State& state) {

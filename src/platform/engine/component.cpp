@@ -42,8 +42,7 @@ void Component::LateUpdate() {
 
 Coroutine Component::StartCoroutine(Routine routine) {
   if (!gameObject_->activeInHierarchy() || tornDown_ || gameObject_->tornDown_) {
-    Log::Error("Coroutine couldn't be started because the the game object '" + gameObject_->name() +
-               "' is inactive!");
+    Log::Error("Coroutine couldn't be started because the the game object '" + gameObject_->name() + "' is inactive!");
     return {};
   }
   if (!routine) {

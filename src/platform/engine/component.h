@@ -2,7 +2,7 @@
 // Component: base of every behaviour attached to a GameObject (game scripts
 // and the platform's rigid bodies, colliders, UI elements, renderers).
 //
-// Lifecycle (all callbacks empty by default; see ENGINE order in engine.h):
+// Lifecycle (all callbacks empty by default; the frame order is in engine.h):
 //   Awake       once, when the object is first active in the hierarchy (even if
 //               the component is disabled); for objects built by a scene or an
 //               ObjectTemplate, only after the whole build has run
@@ -53,11 +53,16 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
 
   /// Component lookups on this component's object (see GameObject).
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
 
   Handle<Component> handle() { return Handle<Component>(this); }
 

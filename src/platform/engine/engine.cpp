@@ -13,8 +13,10 @@ namespace rj {
 namespace detail {
 
 namespace {
-std::unique_ptr<EngineState>& Holder() {
-  static std::unique_ptr<EngineState> state = std::make_unique<EngineState>();
+// Never destroyed: objects still alive at process exit stay reachable (no leak
+// reports) and no script callback runs during static destruction.
+EngineState*& Holder() {
+  static EngineState* state = new EngineState();
   return state;
 }
 }  // namespace
@@ -25,7 +27,8 @@ void ResetState() {
   // Systems are registered by the platform libraries and outlive a reset.
   std::vector<SystemEntry> systems = std::move(Holder()->systems);
   const int sequence = Holder()->systemSequence;
-  Holder() = std::make_unique<EngineState>();
+  delete Holder();
+  Holder() = new EngineState();
   Holder()->systems = std::move(systems);
   Holder()->systemSequence = sequence;
 }
@@ -157,7 +160,8 @@ void Engine::StepWallClock() {
   using clock = std::chrono::steady_clock;
   static clock::time_point last{};
   const clock::time_point now0 = clock::now();
-  if (last == clock::time_point{}) last = now0 - std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(framePeriod()));
+  if (last == clock::time_point{})
+    last = now0 - std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(framePeriod()));
   if (State().time.targetFrameRate > 0) {
     const auto due = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(framePeriod()));
     if (due > now0) std::this_thread::sleep_until(due);

@@ -54,12 +54,12 @@ struct CoroutineRecord {
   std::uint32_t index = 0;
   std::uint32_t generation = 0;  // 0 while the slot is free
   WaitKind kind = WaitKind::None;
-  int frameNumber = 0;         // frame in which the current wait began
-  bool anchored = false;       // WaitForSeconds: counting has started
-  double target = 0;           // seconds to wait, or the clock value to reach
+  int frameNumber = 0;    // frame in which the current wait began
+  bool anchored = false;  // WaitForSeconds: counting has started
+  double target = 0;      // seconds to wait, or the clock value to reach
   std::function<bool()> predicate;
-  Coroutine waitingOn;         // Nested / Other
-  Coroutine nestedChild;       // a nested routine this one owns
+  Coroutine waitingOn;             // Nested / Other
+  Coroutine nestedChild;           // a nested routine this one owns
   std::vector<Coroutine> joiners;  // routines waiting for this one to end
   bool running = false;
   bool stopRequested = false;
@@ -120,7 +120,18 @@ struct TrackedTouch {
 };
 
 struct RawInputEvent {
-  enum Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, ReleaseAll };
+  enum Type {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    KeyDown,
+    KeyUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    ReleaseAll
+  };
   Type type;
   int code;
   Vector2 position;
@@ -156,7 +167,7 @@ struct AppState {
   SystemLanguage language = SystemLanguage::English;
   bool playing = true;
   bool mobile = false;
-  bool paused = false;         // as delivered to components
+  bool paused = false;  // as delivered to components
   bool pausedRequested = false;
   bool quitPending = false;
   bool quit = false;

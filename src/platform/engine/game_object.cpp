@@ -18,8 +18,7 @@ ComponentConstruction::~ComponentConstruction() { t_constructingOwner = previous
 
 GameObject* ConstructingOwner() { return t_constructingOwner; }
 
-GameObject::GameObject(std::string name, Scene* scene)
-    : name_(std::move(name)), scene_(scene), transform_(this) {}
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(this) {}
 
 GameObject::~GameObject() {
   for (Component* c : components_) delete c;

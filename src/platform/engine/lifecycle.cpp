@@ -174,9 +174,15 @@ void Walk(detail::CallList& list) {
 void EngineAccess::Dispatch(int k) {
   auto& list = State().calls[k];
   switch (k) {
-    case detail::kFixedCall: Walk<detail::kFixedCall>(list); break;
-    case detail::kUpdateCall: Walk<detail::kUpdateCall>(list); break;
-    default: Walk<detail::kLateCall>(list); break;
+    case detail::kFixedCall:
+      Walk<detail::kFixedCall>(list);
+      break;
+    case detail::kUpdateCall:
+      Walk<detail::kUpdateCall>(list);
+      break;
+    default:
+      Walk<detail::kLateCall>(list);
+      break;
   }
   CompactCalls(list, k);
 }

@@ -18,9 +18,10 @@ struct Registry {
   std::int64_t nextInstanceId = 1;
 };
 
+// Never destroyed, so objects that outlive static destruction can still unregister.
 Registry& Reg() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry();
+  return *r;
 }
 
 }  // namespace

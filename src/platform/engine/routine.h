@@ -93,7 +93,16 @@ class Routine;
 namespace detail {
 
 enum class WaitKind : std::uint8_t {
-  None, NextFrame, Seconds, SecondsRealtime, Until, While, FixedUpdate, EndOfFrame, Nested, Other
+  None,
+  NextFrame,
+  Seconds,
+  SecondsRealtime,
+  Until,
+  While,
+  FixedUpdate,
+  EndOfFrame,
+  Nested,
+  Other
 };
 
 /// What a routine asked to wait for; filled by the awaitables below.
@@ -164,7 +173,9 @@ class [[nodiscard]] Routine {
     detail::RoutineAwaiter await_transform(Routine&& nested);
 
    private:
-    static detail::RoutineAwaiter Make(detail::WaitKind k) { return detail::RoutineAwaiter(detail::WaitRequest{k, 0, {}, {}, {}}); }
+    static detail::RoutineAwaiter Make(detail::WaitKind k) {
+      return detail::RoutineAwaiter(detail::WaitRequest{k, 0, {}, {}, {}});
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -39,9 +39,7 @@ void ReportUnknown(std::string_view what) {
              "' couldn't be loaded because it has not been added to the build settings");
 }
 
-bool ValidIndex(int buildIndex) {
-  return buildIndex >= 0 && buildIndex < static_cast<int>(State().registered.size());
-}
+bool ValidIndex(int buildIndex) { return buildIndex >= 0 && buildIndex < static_cast<int>(State().registered.size()); }
 
 void TearDownScene(Scene& scene) {
   auto& roots = EngineAccess::Roots(scene);
@@ -171,7 +169,8 @@ void ProcessSceneLoads() {
     AsyncOperation& op = *req.op;
     const int frames = EngineAccess::LoadFrames(op) + 1;
     const int needed = st.simulatedLoadFrames;
-    EngineAccess::AdvanceLoad(op, frames, 0.9f * static_cast<float>(std::min(frames, needed)) / static_cast<float>(needed));
+    EngineAccess::AdvanceLoad(op, frames,
+                              0.9f * static_cast<float>(std::min(frames, needed)) / static_cast<float>(needed));
     // A background load waits for activation and holds up every load behind it.
     if (frames < needed || !op.allowSceneActivation()) return;
   }

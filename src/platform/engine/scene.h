@@ -78,8 +78,9 @@ class SceneManager {
   /// Name of the registered scene with this build index, or "" when out of range.
   static std::string GetSceneNameByBuildIndex(int buildIndex);
 
-  /// Requests a single-mode load by name (case-insensitive) or build index; it
-  /// completes at the start of the next frame. An unknown scene logs an error.
+  /// Requests a single-mode load by name (case-insensitive; a path's last part
+  /// also matches) or build index; it completes at the start of the next frame.
+  /// Requests are served in order, at most one per frame. An unknown scene logs an error.
   static void LoadScene(std::string_view name);
   static void LoadScene(int buildIndex);
   /// Same load in the background; returns null (after an error log) for an unknown scene.

@@ -80,7 +80,8 @@ void Finish(CoroutineRecord& r) {
   if (frame) frame.destroy();
   for (Coroutine j : joiners) {
     CoroutineRecord* w = Find(j);
-    if (w && !w->running && !w->finishing && (w->kind == WaitKind::Nested || w->kind == WaitKind::Other) && w->waitingOn == self) {
+    if (w && !w->running && !w->finishing && (w->kind == WaitKind::Nested || w->kind == WaitKind::Other) &&
+        w->waitingOn == self) {
       w->kind = WaitKind::None;
       w->waitingOn = {};
       if (w->nestedChild == self) w->nestedChild = {};
@@ -250,7 +251,8 @@ void ResumeFrameWaiters() {
     // Nothing resumes in the frame its wait began.
     if (r.frameNumber >= frame) return false;
     switch (r.kind) {
-      case WaitKind::NextFrame: return true;
+      case WaitKind::NextFrame:
+        return true;
       case WaitKind::Seconds:
         // Counting starts at the end of the frame the wait began in, i.e. at this frame's time.
         if (!r.anchored) {
@@ -258,10 +260,14 @@ void ResumeFrameWaiters() {
           r.target += now;
         }
         return now >= r.target;
-      case WaitKind::SecondsRealtime: return unscaled >= r.target;
-      case WaitKind::Until: return r.predicate();
-      case WaitKind::While: return !r.predicate();
-      default: return false;
+      case WaitKind::SecondsRealtime:
+        return unscaled >= r.target;
+      case WaitKind::Until:
+        return r.predicate();
+      case WaitKind::While:
+        return !r.predicate();
+      default:
+        return false;
     }
   };
   // The list holds several kinds; walk it once for all of them.
@@ -288,7 +294,8 @@ void ResumeFrameWaiters() {
 }
 
 void ResumeFixedWaiters() {
-  WalkWaiters(State().fixedWaiters, WaitKind::FixedUpdate, WaitKind::FixedUpdate, [](CoroutineRecord&) { return true; });
+  WalkWaiters(State().fixedWaiters, WaitKind::FixedUpdate, WaitKind::FixedUpdate,
+              [](CoroutineRecord&) { return true; });
 }
 
 void ResumeEndOfFrameWaiters() {

@@ -108,6 +108,17 @@ std::vector<SettingsAsset> SettingsAsset::GetArray(std::string_view key) const {
   return out;
 }
 
+bool SettingsAsset::AsBool(bool def) const {
+  return node_ && node_->value.is_boolean() ? node_->value.get<bool>() : def;
+}
+int SettingsAsset::AsInt(int def) const { return node_ ? Number<int>(&node_->value, def) : def; }
+float SettingsAsset::AsFloat(float def) const { return node_ ? Number<float>(&node_->value, def) : def; }
+std::string SettingsAsset::AsString(std::string_view def) const {
+  return node_ && node_->value.is_string() ? node_->value.get<std::string>() : std::string(def);
+}
+bool SettingsAsset::isObject() const { return node_ && node_->value.is_object(); }
+bool SettingsAsset::isArray() const { return node_ && node_->value.is_array(); }
+
 std::vector<std::string> SettingsAsset::Keys() const {
   std::vector<std::string> out;
   if (!node_ || !node_->value.is_object()) return out;

@@ -35,6 +35,13 @@ class SettingsAsset {
   SettingsAsset GetObject(std::string_view key) const;
   /// Array of items (objects or values); empty when absent.
   std::vector<SettingsAsset> GetArray(std::string_view key) const;
+  /// The value itself, for items of GetArray that are not objects (default when of another type).
+  bool AsBool(bool def = false) const;
+  int AsInt(int def = 0) const;
+  float AsFloat(float def = 0.0f) const;
+  std::string AsString(std::string_view def = "") const;
+  bool isObject() const;
+  bool isArray() const;
   /// Keys of this object, in the order of the file.
   std::vector<std::string> Keys() const;
   /// The value as JSON text ("" for an empty asset).

@@ -222,7 +222,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-  SetSiblingIndex(parent_ ? childCount() : static_cast<int>(EngineAccess::Roots(*EngineAccess::SceneOf(*gameObject_)).size()));
+  SetSiblingIndex(parent_ ? childCount()
+                          : static_cast<int>(EngineAccess::Roots(*EngineAccess::SceneOf(*gameObject_)).size()));
 }
 
 void Transform::DetachChildren() {

@@ -23,8 +23,8 @@ TEST_F(ApplicationTest, QuitNotifiesActiveObjectsThenTearsDown) {
   };
   GameObject::Create("Q").AddComponent<Quitter>();
   Frame();
-  EXPECT_EQ(Journal(), (Calls{"On:Quit", "Disabled:Quit", "On:OnDisable", "On:OnDestroy", "Disabled:OnDestroy",
-                              "Off:OnDestroy"}))
+  EXPECT_EQ(Journal(),
+            (Calls{"On:Quit", "Disabled:Quit", "On:OnDisable", "On:OnDestroy", "Disabled:OnDestroy", "Off:OnDestroy"}))
       << "quit at the end of the frame: active objects (disabled scripts too), then teardown of everything";
   EXPECT_TRUE(Engine::Instance().quitRequested());
   EXPECT_FALSE(Application::isPlaying());

@@ -30,8 +30,7 @@ TEST_F(DestroyTest, RemovalHappensAfterLateUpdateWithDisableThenDestroy) {
   Journal().clear();
   Frame();
   EXPECT_EQ(Journal(), (Calls{"V:Start", "Child:Start", "destroy requested, alive=yes", "late, alive=yes",
-                              "V:OnDisable", "Child:OnDisable",
-                              "V:OnDestroy", "Child:OnDestroy"}));
+                              "V:OnDisable", "Child:OnDisable", "V:OnDestroy", "Child:OnDestroy"}));
   EXPECT_EQ(FindGameObject("V"), nullptr);
   EXPECT_EQ(FindGameObject("Child"), nullptr);
 }

@@ -45,7 +45,7 @@ TEST_F(InvokeTest, DelayAndRepeatFollowScaledTime) {
   c.frames.clear();
   Time::SetTimeScale(2);
   c.InvokeRepeating("Tick", 0.25f, 0.25f, c.Count());  // at time 1.0: due 1.25, 1.5, ...
-  Frames(4, 0.125);                                      // time 1.25, 1.5, 1.75, 2.0
+  Frames(4, 0.125);                                    // time 1.25, 1.5, 1.75, 2.0
   EXPECT_EQ(c.frames, (std::vector<int>{9, 10, 11, 12})) << "time scale 2 halves the real intervals";
 
   Time::SetTimeScale(0);

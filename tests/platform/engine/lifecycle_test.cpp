@@ -78,7 +78,8 @@ const Case kCases[] = {
      {"activate", "O:Awake", "O:OnEnable", "frame", "O:Start"}},
     {"instantiated inactive: no callbacks until activated",
      [] {
-       GameObject& o = Instantiate(ObjectTemplate{"T", [](GameObject& r) { Quiet(r.AddComponent<Recorder>()); }, false});
+       GameObject& o =
+           Instantiate(ObjectTemplate{"T", [](GameObject& r) { Quiet(r.AddComponent<Recorder>()); }, false});
        Engine::Instance().Step(0.02);
        Note("activate");
        o.SetActive(true);
@@ -86,9 +87,8 @@ const Case kCases[] = {
      {"activate", "T(Clone):Awake", "T(Clone):OnEnable"}},
     {"disabled component: Awake runs, OnEnable and Start wait for enabling",
      [] {
-       GameObject& o = Instantiate(ObjectTemplate{"T", [](GameObject& r) {
-         Quiet(r.AddComponent<Recorder>()).SetEnabled(false);
-       }});
+       GameObject& o =
+           Instantiate(ObjectTemplate{"T", [](GameObject& r) { Quiet(r.AddComponent<Recorder>()).SetEnabled(false); }});
        Engine::Instance().Step(0.02);
        Note("enable");
        o.GetComponent<Recorder>()->SetEnabled(true);
@@ -153,7 +153,9 @@ TEST_P(LifecycleTable, Order) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LifecycleTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(Lifecycle, AddComponentOnLiveObjectRunsAwakeAndOnEnableInsideTheCall) {
   GameObject& o = GameObject::Create("O");
@@ -173,8 +175,8 @@ TEST_F(Lifecycle, NoFrameCallsBeforeStartEvenWhenCreatedDuringFixedUpdate) {
   };
   GameObject::Create("Maker").AddComponent<MakesInFixed>();
   Frame(0.04);  // two fixed steps
-  EXPECT_EQ(Journal(), (Calls{"New:Awake", "New:OnEnable", "New:Start", "New:FixedUpdate", "New:Update",
-                              "New:LateUpdate"}));
+  EXPECT_EQ(Journal(),
+            (Calls{"New:Awake", "New:OnEnable", "New:Start", "New:FixedUpdate", "New:Update", "New:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ComponentLookupsFollowInsertionOrderAndActivity) {

@@ -22,13 +22,27 @@ enum class Wait { Next, Seconds, Realtime, Until, While, Fixed, EndOfFrame };
 
 Routine WaitOnce(Wait kind, float arg, int* resumedAt) {
   switch (kind) {
-    case Wait::Next: co_await NextFrame{}; break;
-    case Wait::Seconds: co_await WaitForSeconds{arg}; break;
-    case Wait::Realtime: co_await WaitForSecondsRealtime{arg}; break;
-    case Wait::Until: co_await WaitUntil{[arg] { return Time::frameCount() >= arg; }}; break;
-    case Wait::While: co_await WaitWhile{[arg] { return Time::frameCount() < arg; }}; break;
-    case Wait::Fixed: co_await WaitForFixedUpdate{}; break;
-    case Wait::EndOfFrame: co_await WaitForEndOfFrame{}; break;
+    case Wait::Next:
+      co_await NextFrame{};
+      break;
+    case Wait::Seconds:
+      co_await WaitForSeconds{arg};
+      break;
+    case Wait::Realtime:
+      co_await WaitForSecondsRealtime{arg};
+      break;
+    case Wait::Until:
+      co_await WaitUntil{[arg] { return Time::frameCount() >= arg; }};
+      break;
+    case Wait::While:
+      co_await WaitWhile{[arg] { return Time::frameCount() < arg; }};
+      break;
+    case Wait::Fixed:
+      co_await WaitForFixedUpdate{};
+      break;
+    case Wait::EndOfFrame:
+      co_await WaitForEndOfFrame{};
+      break;
   }
   *resumedAt = Time::frameCount();
 }
@@ -249,6 +263,27 @@ TEST_F(RoutineTest, RoutineCanStopItselfAndExceptionsEndOnlyThatRoutine) {
   EXPECT_FALSE(s.me.running());
   EXPECT_FALSE(t.running());
   EXPECT_TRUE(log.Contains("Exception in coroutine: boom"));
+}
+
+TEST_F(RoutineTest, RoutinesResumeInStartOrderAndStoppingAnEmptyHandleErrors) {
+  struct Named : Component {
+    Routine Tick(std::string name) {
+      for (int i = 0; i < 2; ++i) {
+        co_await NextFrame{};
+        Note(name);
+      }
+    }
+  };
+  Named& a = GameObject::Create("A").AddComponent<Named>();
+  Named& b = GameObject::Create("B").AddComponent<Named>();
+  b.StartCoroutine(b.Tick("b1"));
+  a.StartCoroutine(a.Tick("a1"));
+  b.StartCoroutine(b.Tick("b2"));
+  Frames(2);
+  EXPECT_EQ(Journal(), (Calls{"b1", "a1", "b2", "b1", "a1", "b2"}));
+  LogCapture log;
+  a.StopCoroutine(Coroutine{});
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(RoutineTest, StartCanBeARoutine) {

@@ -28,7 +28,8 @@ void RegisterScenes() {
     s.CreateObject("MenuObj").AddComponent<Recorder>().recordFrames = false;
     s.CreateObject("Keeper").AddComponent<Keeper>().recordFrames = false;
   });
-  SceneManager::RegisterScene("Game", [](Scene& s) { s.CreateObject("GameObj").AddComponent<Recorder>().recordFrames = false; });
+  SceneManager::RegisterScene(
+      "Game", [](Scene& s) { s.CreateObject("GameObj").AddComponent<Recorder>().recordFrames = false; });
 }
 
 TEST_F(SceneTest, LoadCompletesNextFrameTearsDownOldAndKeepsPersistentObjects) {
@@ -58,9 +59,9 @@ TEST_F(SceneTest, LoadCompletesNextFrameTearsDownOldAndKeepsPersistentObjects) {
   Frame();
   EXPECT_EQ(FindObjectsOfType<Keeper>().size(), 1u);
   // The copy destroyed itself in Awake: it never starts.
-  EXPECT_EQ(Journal(), (Calls{"GameObj:OnDisable", "GameObj:OnDestroy", "MenuObj:Awake", "MenuObj:OnEnable",
-                              "Keeper:Awake", "Keeper:OnEnable", "loaded Menu", "MenuObj:Start", "Keeper:OnDisable",
-                              "Keeper:OnDestroy"}));
+  EXPECT_EQ(Journal(),
+            (Calls{"GameObj:OnDisable", "GameObj:OnDestroy", "MenuObj:Awake", "MenuObj:OnEnable", "Keeper:Awake",
+                   "Keeper:OnEnable", "loaded Menu", "MenuObj:Start", "Keeper:OnDisable", "Keeper:OnDestroy"}));
   Keeper::instance = {};
 }
 

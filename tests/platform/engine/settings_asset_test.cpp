@@ -46,6 +46,11 @@ TEST(SettingsAssetTest, TypedGettersWithDefaults) {
   auto entries = a.GetArray("entries");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].GetInt("id"), 2);
+  auto levels = a.GetArray("levelList");
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[0].AsString(), "MainGame");
+  EXPECT_EQ(levels[1].AsInt(), 3);
+  EXPECT_EQ(levels[1].AsString("not a string"), "not a string");
   EXPECT_TRUE(a.Has("garage"));
   EXPECT_FALSE(a.Has("nothing"));
   EXPECT_EQ(a.Keys().front(), "isDebug") << "keys keep file order";
