@@ -74,7 +74,7 @@ class PhysicsSystem final : public EngineSystem {
   void ResolveOwners();
   void SyncIn();
   void WriteBack();
-  void Dispatch(std::span<const ContactEvent> events, std::span<const ContactPointData> points);
+  void Dispatch(std::span<const ContactEvent> events, std::span<const ContactPointData> points, bool endedPairs);
   void Deliver(const ContactEvent& e, Collider& self, Collider& other, bool selfIsA,
                std::span<const ContactPointData> points);
   /// Sends the exit messages of pairs a collider took with it out of the simulation.
@@ -91,9 +91,14 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<Handle<Component>> receivers;
     std::vector<ContactPoint> contacts;
   };
-  std::vector<Scratch> scratch_;
+  std::vector<std::unique_ptr<Scratch>> scratch_;
   int depth_ = 0;
-  std::vector<std::pair<int, Rigidbody*>> writeOrder_;
+  struct WriteEntry {
+    int depth;
+    int order;
+    Rigidbody* body;
+  };
+  std::vector<WriteEntry> writeOrder_;
   std::vector<ContactEvent> events_;
   std::vector<ContactPointData> points_;
 };

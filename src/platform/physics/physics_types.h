@@ -8,6 +8,7 @@
 
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
+#include "platform/physics/mesh_data.h"
 
 namespace rj {
 
@@ -55,13 +56,6 @@ constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
 }
 /// True when every flag of `flags` is set in `c`.
 constexpr bool HasAll(RigidbodyConstraints c, RigidbodyConstraints flags) { return (c & flags) == flags; }
-
-/// Triangle list in the collider's own frame: vertices plus three indices per triangle.
-/// The front of a triangle is the side (v1 − v0) × (v2 − v0) points to.
-struct MeshData {
-  std::vector<Vector3> vertices;
-  std::vector<int> indices;
-};
 
 enum class ShapeType { Box, Sphere, Capsule, TriangleMesh, ConvexHull };
 

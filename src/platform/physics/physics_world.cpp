@@ -404,18 +404,15 @@ void PhysicsWorld::SetColliderPose(ColliderId id, Vector3 position, Quaternion r
 void PhysicsWorld::SetColliderShape(ColliderId id, const ShapeSettings& shape) {
   ColliderRec* c = impl_->Col(id);
   if (!c) return;
-  // The old shape may be referenced by Bullet until the collider leaves the world.
+  // A collider's own object leaves the world so its pairs are rebuilt for the new shape; the
+  // old shape lives until the body's compound no longer holds it.
   const bool wasIn = c->inWorld;
   impl_->RemoveColliderObject(*c);
-  BodyRec* b = impl_->Body(c->body);
-  if (c->solidOnBody() && c->childIndex >= 0) {
-    c->enabled = !c->enabled;  // take it out of the compound while the shape changes
-    impl_->RebuildBody(*b);
-    c->enabled = !c->enabled;
-  }
+  std::unique_ptr<btCollisionShape> oldShape = std::move(c->shape);
+  std::unique_ptr<btTriangleMesh> oldMesh = std::move(c->triangles);
   c->settings.shape = shape;
   impl_->BuildShape(*c);
-  if (c->solidOnBody()) impl_->RebuildBody(*b);
+  if (c->solidOnBody()) impl_->RebuildBody(*impl_->Body(c->body));
   else if (wasIn) impl_->AddColliderObject(*c);
 }
 
@@ -500,6 +497,11 @@ const WheelSettings& PhysicsWorld::Wheel(WheelId id) const {
   return w ? w->settings : kNone;
 }
 
+BodyId PhysicsWorld::WheelBody(WheelId id) const {
+  const WheelRec* w = impl_->wheels.Get(id);
+  return w ? w->body : BodyId{};
+}
+
 void PhysicsWorld::SetWheelInputs(WheelId id, float motorTorque, float brakeTorque, float steerAngle) {
   if (WheelRec* w = impl_->wheels.Get(id)) {
     w->motorTorque = motorTorque;
@@ -582,24 +584,5 @@ void PhysicsWorld::Step(float dt) {
 std::span<const ContactEvent> PhysicsWorld::contactEvents() const { return impl_->events; }
 std::span<const ContactPointData> PhysicsWorld::contactPoints() const { return impl_->points; }
 std::span<const BodyId> PhysicsWorld::movedBodies() const { return impl_->moved; }
-
-// ---- Meshes -------------------------------------------------------------------------------
-
-MeshData MakeRampWedge(float width, float length, float height) {
-  const float x = std::fabs(width) * 0.5f;
-  const float l = std::fabs(length);
-  const float h = std::fabs(height);
-  MeshData m;
-  // 0..2 left side (x = −w/2), 3..5 right side: low front edge, far bottom, far top.
-  m.vertices = {{-x, 0, 0}, {-x, 0, l}, {-x, h, l}, {x, 0, 0}, {x, 0, l}, {x, h, l}};
-  m.indices = {
-      0, 1, 2,          // left side, facing −X
-      3, 5, 4,          // right side, facing +X
-      0, 5, 3, 0, 2, 5, // slope, facing up and back
-      0, 4, 1, 0, 3, 4, // bottom, facing −Y
-      1, 5, 2, 1, 4, 5, // far end, facing +Z
-  };
-  return m;
-}
 
 }  // namespace rj

@@ -112,6 +112,7 @@ class PhysicsWorld {
   void SetWheelEnabled(WheelId id, bool enabled);
   void SetWheelSettings(WheelId id, const WheelSettings& settings);
   const WheelSettings& Wheel(WheelId id) const;
+  BodyId WheelBody(WheelId id) const;
   /// Applied from the next step on: motor torque (N·m, signed), brake torque (N·m, ≥ 0),
   /// steering angle (degrees about the wheel's up axis, positive turns towards +X).
   void SetWheelInputs(WheelId id, float motorTorque, float brakeTorque, float steerAngle);
@@ -142,9 +143,5 @@ class PhysicsWorld {
  private:
   std::unique_ptr<Impl> impl_;
 };
-
-/// A closed wedge: the top face climbs from height 0 at z = 0 to `height` at z = `length`,
-/// x in [−width/2, width/2], bottom at y = 0. Usable as a triangle mesh or a convex hull.
-MeshData MakeRampWedge(float width, float length, float height);
 
 }  // namespace rj

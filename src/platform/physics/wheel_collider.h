@@ -94,6 +94,7 @@ class WheelCollider : public Component {
   WheelId wheel_;
   std::uint64_t version_ = ~0ull;
   int index_ = -1;  // place in the system's list
+  bool warned_ = false;
 };
 
 }  // namespace rj

@@ -58,7 +58,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
   b.children.clear();
   for (uint32_t index : b.colliders) {
     ColliderRec* c = colliders.At(index);
-    if (c && c->enabled && !c->settings.isTrigger) b.children.push_back(index);
+    if (!c) continue;
+    c->childIndex = -1;
+    if (c->enabled && !c->settings.isTrigger) b.children.push_back(index);
   }
   if (b.autoCom) {
     // Volume-weighted centre of the solid colliders; the plain mean when all volumes are zero.
@@ -81,6 +83,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     c.childIndex = int(i);
     b.compound->addChildShape(toCom * detail::MakeTransform(c.settings.position, c.settings.rotation), c.shape.get());
   }
+  // Adding children only ever grows the bounds; shrink them to what is there now.
+  b.compound->recalculateLocalAabb();
   ApplyMassProperties(b);
   SetObjectTransform(b, object, true);
 }

@@ -64,7 +64,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
         if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) hull->addPoint(detail::ToBt(v), false);
       }
       if (hull->getNumPoints() < 4) {
-        Log::Warning("Physics: convex mesh collider needs at least 4 vertices");
+        if (!s.mesh.vertices.empty()) Log::Warning("Physics: convex mesh collider needs at least 4 vertices");
         hull->addPoint(btVector3(0, 0, 0), false);
       }
       hull->recalcLocalAabb();
@@ -91,7 +91,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
         mesh->addTriangle(detail::ToBt(vs[a]), detail::ToBt(vs[b]), detail::ToBt(vs[d]), false);
       }
       if (mesh->getNumTriangles() == 0) {
-        Log::Warning("Physics: mesh collider has no valid triangles");
+        // A collider without a mesh yet is normal; a mesh without usable triangles is not.
+        if (!is.empty()) Log::Warning("Physics: mesh collider has no valid triangles");
         c.shape = std::make_unique<btEmptyShape>();
         break;
       }

@@ -1,0 +1,23 @@
+#pragma once
+// What every way of running the game does before its first frame: the data
+// folder and its preference store, the assets, the device facts taken from the
+// environment, the configuration overrides, and the scene list.
+
+#include <cstdint>
+#include <string>
+
+struct GameSetup {
+  std::string dataDir;       ///< created if missing
+  std::string assetDir;      ///< empty: the source tree's assets/
+  std::string configServer;  ///< empty: the settings asset's address
+  std::string caFile;        ///< empty: the settings asset's CA bundle (or the system's)
+  std::uint32_t seed = 1;
+  int screenWidth = 1080, screenHeight = 1920;
+};
+
+/// Resets the runtime and prepares it to run the game; returns false (after
+/// printing why) when the data folder cannot be used.
+bool SetUpGame(const GameSetup& setup);
+
+/// Requests the first scene, "LoadingScreen"; it loads at the next frame.
+void LoadFirstScene();

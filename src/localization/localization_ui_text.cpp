@@ -1,0 +1,30 @@
+#include "localization/localization_ui_text.h"
+
+template <class TextT>
+void LocalizedTextLabel<TextT>::UpdateText() {
+  TextT* text = tm.Get();
+  LocalizationManager* manager = LocalizationManager::Instance();
+  if (text == nullptr || manager == nullptr) return;
+  text->SetText(manager->GetText(key));
+}
+
+template <class TextT>
+void LocalizedTextLabel<TextT>::Start() {
+  tm = rj::MakeHandle(GetComponent<TextT>());
+  UpdateText();
+  if (LocalizationManager* manager = LocalizationManager::Instance()) {
+    manager_ = rj::MakeHandle(manager);
+    listener_ = manager->AddListener([this] { UpdateText(); });
+  }
+}
+
+template <class TextT>
+void LocalizedTextLabel<TextT>::OnDestroy() {
+  // The manager may already be gone when everything is torn down together.
+  if (LocalizationManager* manager = manager_.Get()) manager->RemoveListener(listener_);
+  manager_.Reset();
+  listener_ = 0;
+}
+
+template class LocalizedTextLabel<rj::Text>;
+template class LocalizedTextLabel<rj::TextMeshWorld>;

@@ -1,0 +1,27 @@
+#pragma once
+// LoadGameProgress: reads the saved progress back into the scene's components
+// when the round driver is created, and keeps the wall-clock time of the last
+// visit, from which offline earnings are paid.
+
+class LoadGameProgress {
+ public:
+  /// The error logged when the stored visit time cannot be read.
+  static constexpr const char* IDLE_TIME_ERROR = "Exception while loading the IdleTime.";
+
+  /// True once a progress save has happened ("gameSaved" is 1).
+  static bool IsGameSaved();
+  /// Sets the balance, the best score and the upgrade levels from the store;
+  /// does nothing before the first save.
+  static void LoadSavedGame();
+  /// Sets the three upgrade levels from their keys (0 when absent).
+  static void LoadUpgrades();
+  /// Stores now as the time of the last visit.
+  static void UpdateOfflineTime();
+  /// Seconds since the last visit: 0 below the minimum (the stored time is then
+  /// kept, so short absences add up), otherwise the absence, capped at the
+  /// maximum, with the stored time moved to now. 0 when nothing was stored yet
+  /// (now is stored) or the stored text is unreadable (an error is logged).
+  static float GetIdleTime();
+  /// Pays the time away at the offline earnings rate, once progress was ever saved.
+  static void CheckOfflineEarnings();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// DestroyIfNotTutorial: removes its object unless this is the tutorial round.
+
+#include "platform/engine/runtime.h"
+
+class DestroyIfNotTutorial : public rj::Component {
+ public:
+  void Start() override;
+};

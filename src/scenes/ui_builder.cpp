@@ -1,0 +1,93 @@
+#include "scenes/ui_builder.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+void Stretch(rj::RectTransform& rt, rj::Vector2 anchorMin, rj::Vector2 anchorMax) {
+  rt.SetAnchorMin(anchorMin);
+  rt.SetAnchorMax(anchorMax);
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetAnchoredPosition({0, 0});
+  rt.SetSizeDelta({0, 0});
+}
+
+}  // namespace
+
+UiBuilder::UiBuilder(rj::Scene& scene, std::string canvasName, int sortingOrder) {
+  root_ = &scene.CreateObject(std::move(canvasName));
+  root_->AddComponent<rj::RectTransform>();
+  canvas_ = &root_->AddComponent<rj::Canvas>();
+  canvas_->SetSortingOrder(sortingOrder);
+  auto& scaler = root_->AddComponent<rj::CanvasScaler>();
+  scaler.SetUiScaleMode(rj::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 1920});
+  scaler.SetMatchWidthOrHeight(0.5f);
+  bool hasEvents = false;
+  for (rj::GameObject* g : scene.GetRootGameObjects()) hasEvents = hasEvents || g->GetComponent<rj::EventSystem>();
+  if (!hasEvents) scene.CreateObject("EventSystem").AddComponent<rj::EventSystem>();
+}
+
+UiBuilder::UiBuilder(rj::GameObject& root) : root_(&root) {
+  auto* rt = root.GetComponent<rj::RectTransform>();
+  if (rt == nullptr) rt = &root.AddComponent<rj::RectTransform>();
+  Stretch(*rt, {0, 0}, {1, 1});
+}
+
+rj::GameObject& UiBuilder::Element(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin,
+                                   rj::Vector2 anchorMax) {
+  rj::GameObject& go = rj::GameObject::Create(std::move(name), &parent.transform());
+  Stretch(go.AddComponent<rj::RectTransform>(), anchorMin, anchorMax);
+  return go;
+}
+
+rj::GameObject& UiBuilder::AddGroup(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin,
+                                    rj::Vector2 anchorMax) {
+  return Element(parent, std::move(name), anchorMin, anchorMax);
+}
+
+rj::Image& UiBuilder::AddImage(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax,
+                               rj::Color color) {
+  rj::Image& image = Element(parent, std::move(name), anchorMin, anchorMax).AddComponent<rj::Image>();
+  image.SetColor(color);
+  return image;
+}
+
+rj::Text& UiBuilder::AddText(rj::GameObject& parent, std::string name, std::string text, rj::Vector2 anchorMin,
+                             rj::Vector2 anchorMax, int fontSize, rj::Color color) {
+  rj::Text& t = Element(parent, std::move(name), anchorMin, anchorMax).AddComponent<rj::Text>();
+  t.SetText(std::move(text));
+  t.SetFontSize(fontSize);
+  t.SetColor(color);
+  t.SetAlignment(rj::TextAnchor::MiddleCenter);
+  // Labels never take clicks away from the controls under them.
+  t.SetRaycastTarget(false);
+  return t;
+}
+
+rj::Button& UiBuilder::AddButton(rj::GameObject& parent, std::string name, std::string label,
+                                 rj::Vector2 anchorMin, rj::Vector2 anchorMax, rj::Color color, int fontSize) {
+  rj::Image& background = AddImage(parent, std::move(name), anchorMin, anchorMax, color);
+  rj::Button& button = background.gameObject().AddComponent<rj::Button>();
+  AddText(background.gameObject(), "Label", std::move(label), {0, 0}, {1, 1}, fontSize);
+  return button;
+}
+
+rj::Text* UiBuilder::ButtonLabel(rj::Button& button) { return button.GetComponentInChildren<rj::Text>(true); }
+
+rj::Slider& UiBuilder::AddSlider(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin,
+                                 rj::Vector2 anchorMax) {
+  rj::Image& background = AddImage(parent, std::move(name), anchorMin, anchorMax, {0.15f, 0.15f, 0.2f, 1});
+  rj::Image& fill = AddImage(background.gameObject(), "Fill", {0, 0}, {1, 1}, {0.3f, 0.8f, 0.35f, 1});
+  fill.SetRaycastTarget(false);
+  rj::Slider& slider = background.gameObject().AddComponent<rj::Slider>();
+  slider.SetFillRect(fill.gameObject().GetComponent<rj::RectTransform>());
+  return slider;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// UiBuilder: one-line construction of the screen-space UI the scenes lay out.
+// Elements are placed by anchors: fractions of the parent's rectangle, (0, 0)
+// bottom-left to (1, 1) top-right, so the layout follows the screen's shape.
+
+#include <string>
+
+#include "platform/engine/runtime.h"
+#include "platform/math/vector.h"
+
+namespace rj {
+class Button;
+class Image;
+class Slider;
+class Text;
+class Canvas;
+}  // namespace rj
+
+class UiBuilder {
+ public:
+  /// Creates a screen canvas (reference 1080x1920, matching width and height
+  /// equally) in `scene`, with an event system when the scene has none yet.
+  UiBuilder(rj::Scene& scene, std::string canvasName, int sortingOrder = 0);
+  /// Uses an existing object as the root (e.g. a panel template's root); it
+  /// gets a RectTransform filling its parent.
+  explicit UiBuilder(rj::GameObject& root);
+
+  rj::GameObject& root() { return *root_; }
+  rj::Canvas* canvas() { return canvas_; }
+
+  /// An empty element (a group or panel) filling the anchor box.
+  rj::GameObject& AddGroup(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax);
+  rj::Image& AddImage(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax,
+                      rj::Color color);
+  rj::Text& AddText(rj::GameObject& parent, std::string name, std::string text, rj::Vector2 anchorMin,
+                    rj::Vector2 anchorMax, int fontSize, rj::Color color = rj::Color::white());
+  /// A button: an image background with a centred label child.
+  rj::Button& AddButton(rj::GameObject& parent, std::string name, std::string label, rj::Vector2 anchorMin,
+                        rj::Vector2 anchorMax, rj::Color color, int fontSize = 44);
+  /// The label of a button made by AddButton.
+  static rj::Text* ButtonLabel(rj::Button& button);
+  rj::Slider& AddSlider(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax);
+
+ private:
+  rj::GameObject& Element(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax);
+
+  rj::GameObject* root_ = nullptr;
+  rj::Canvas* canvas_ = nullptr;
+};

@@ -1,0 +1,87 @@
+// Once a scene is running, a physics step allocates nothing: neither our code (operator new)
+// nor Bullet (its allocator hook). Its own executable, because it replaces operator new.
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/physics/physics_system.h"
+#include "scene_fixture.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+void* CountedAlloc(size_t size) {
+  ++g_allocations;
+  return std::malloc(size);
+}
+void CountedFree(void* p) { std::free(p); }
+}  // namespace
+
+// Every plain form is replaced, so that whatever allocates, its release matches.
+void* operator new(size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace rj {
+namespace {
+
+using testing::PhysicsScene;
+using Allocation = PhysicsScene;
+
+struct StayCounter : Component {
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+
+TEST_F(Allocation, RunningStepsAllocateNothing) {
+  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  Time::SetFixedDeltaTime(0.0133f);
+  Physics::SetGravity({0, -60, 0});
+  for (int i = 0; i < 10; ++i) {
+    GameObject& piece = Make("Ground", {0, -0.5f, 20.0f * float(i)});
+    piece.AddComponent<BoxCollider>().SetSize({30, 1, 20});
+  }
+  GameObject& zone = Make("Zone", {0, 2, 30});
+  zone.AddComponent<BoxCollider>().SetIsTrigger(true);
+  zone.GetComponent<BoxCollider>()->SetSize({20, 4, 80});
+  for (int i = 0; i < 5; ++i) Ball("Prop", {4.0f, 0.5f, 10.0f * float(i)});
+  GameObject& car = Make("Car", {0, 1, 0});
+  car.AddComponent<BoxCollider>().SetSize({2, 0.5f, 4});
+  for (Vector3 m : {Vector3(-1, -0.25f, 1.5f), Vector3(1, -0.25f, 1.5f), Vector3(-1, -0.25f, -1.5f), Vector3(1, -0.25f, -1.5f)}) {
+    GameObject& w = Make("Wheel", {}, &car.transform());
+    w.transform().SetLocalPosition(m);
+    auto& wheel = w.AddComponent<WheelCollider>();
+    wheel.SetRadius(0.4f);
+    wheel.SetMotorTorque(150);
+  }
+  car.AddComponent<Rigidbody>().SetMass(800);
+  auto& counter = car.AddComponent<StayCounter>();
+  // Warm up until the props have settled; the car drives inside the trigger all along.
+  Steps(300);
+  ASSERT_GT(counter.stays, 0);
+  const int staysBefore = counter.stays;
+  const long before = g_allocations.load();
+  for (int i = 0; i < 100; ++i) PhysicsSystem::Instance().FixedStep(0.0133f);
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(counter.stays - staysBefore, 100);
+}
+
+}  // namespace
+}  // namespace rj
