@@ -1,7 +1,10 @@
 #include "scenes/loading_screen.h"
 
+#include <iterator>
+
 #include "core/game_settings_manager.h"
 #include "frontend/scene_loader.h"
+#include "localization/language_files.h"
 #include "localization/localization_manager.h"
 #include "persistence/settings_save.h"
 #include "persistence/time_measuring_script.h"
@@ -20,8 +23,7 @@ void BuildLoadingScreen(rj::Scene& scene) {
   scene.CreateObject("SettingsSave").AddComponent<SettingsSave>();
   scene.CreateObject("TimeMeasuringScript").AddComponent<TimeMeasuringScript>();
   auto& localization = scene.CreateObject("LocalizationManager").AddComponent<LocalizationManager>();
-  localization.languageFiles = {"lang/en.xml", "lang/pt.xml", "lang/fr.xml",
-                                "lang/it.xml", "lang/es.xml", "lang/de.xml"};
+  localization.languageFiles.assign(std::begin(kShippedLanguageFiles), std::end(kShippedLanguageFiles));
 
   // The loader's screen: a progress bar and its percentage.
   UiBuilder ui(scene, "LoadingCanvas");

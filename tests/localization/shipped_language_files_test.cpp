@@ -52,18 +52,25 @@ Language LoadShipped(const Shipped& shipped) {
   return language;
 }
 
-// Every key passed as a literal to GetText anywhere in the game's sources.
-std::set<std::string> KeysAskedForInSources() {
+// Every key the game's sources name as a literal: texts asked for with
+// GetText (or a caller's LocalizedText wrapper), and the `key` given to label
+// components in files that build labels.
+std::set<std::string> KeysNamedInSources() {
   const fs::path sources = fs::path(RAMPJET_ASSET_DIR).parent_path() / "src";
-  const std::regex call(R"re(GetText\(\s*"([^"]+)"\s*\))re");
+  const std::regex call(R"re(\b(?:GetText|LocalizedText)\(\s*"([^"]+)"\s*\))re");
+  const std::regex labelKey(R"re(\bkey\s*=\s*"([^"]+)")re");
   std::set<std::string> keys;
+  auto collect = [&keys](const std::string& text, const std::regex& pattern) {
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
+      keys.insert((*it)[1].str());
+    }
+  };
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources)) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
     const std::string text = ReadFile(entry.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-      keys.insert((*it)[1].str());
-    }
+    collect(text, call);
+    if (text.find("LocalizationUIText") != std::string::npos) collect(text, labelKey);
   }
   return keys;
 }
@@ -107,7 +114,7 @@ TEST(ShippedLanguageFiles, HoldTheSameNonEmptyKeysOnceEach) {
 
 TEST(ShippedLanguageFiles, HoldEveryKeyTheCodeAsksFor) {
   std::set<std::string> keys(std::begin(kCodeKeys), std::end(kCodeKeys));
-  const std::set<std::string> inSources = KeysAskedForInSources();
+  const std::set<std::string> inSources = KeysNamedInSources();
   keys.insert(inSources.begin(), inSources.end());
   for (const Shipped& shipped : kShipped) {
     const Language language = LoadShipped(shipped);
