@@ -84,10 +84,11 @@ Rigidbody* PhysicsSystem::RigidbodyFor(BodyId id) const {
 }
 
 Rigidbody* PhysicsSystem::OwnerOf(const Component& c) const {
+  // Compares transforms with the registered bodies rather than searching components: this
+  // runs for every child of a moving body in every step.
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    for (Component* comp : t->gameObject().components()) {
-      auto* r = dynamic_cast<Rigidbody*>(comp);
-      if (r && r->body_ && !r->removed_) return r;
+    for (Rigidbody* r : bodies_) {
+      if (&r->transform() == t) return r;
     }
   }
   return nullptr;
@@ -202,7 +203,6 @@ void PhysicsSystem::Enable(Rigidbody& r) {
     r.version_ = t.version();
     return;
   }
-  r.removed_ = false;
   r.settings_.position = t.position();
   r.settings_.rotation = t.rotation();
   r.body_ = world_->CreateBody(r.settings_);
@@ -223,7 +223,6 @@ void PhysicsSystem::Disable(Rigidbody& r) {
 
 void PhysicsSystem::Remove(Rigidbody& r) {
   if (!r.body_) return;
-  r.removed_ = true;
   r.velocity_ = world_->Velocity(r.body_);
   r.angularVelocity_ = world_->AngularVelocity(r.body_);
   world_->DestroyBody(r.body_);

@@ -60,7 +60,7 @@ class PhysicsSystem final : public EngineSystem {
   void Disable(WheelCollider& w);
   void Remove(WheelCollider& w);
 
-  /// Nearest Rigidbody with a body on the object or an ancestor, skipping removed ones.
+  /// Nearest registered Rigidbody on the component's object or an ancestor.
   Rigidbody* OwnerOf(const Component& c) const;
   /// Pose of a collider's shape relative to its owner (or the world) and its world scale.
   void ColliderFrame(const Collider& c, const Rigidbody* owner, Vector3& position, Quaternion& rotation,

@@ -94,7 +94,9 @@ struct BodySettings {
   uint64_t userData = 0;
 };
 
-/// A point on a slip curve: (extremumSlip, extremumValue) then (asymptoteSlip, asymptoteValue).
+/// A tyre's friction against slip: rising from (0, 0) to (extremumSlip, extremumValue), then
+/// falling to (asymptoteSlip, asymptoteValue). The simulation grips with the peak value ×
+/// stiffness as the friction coefficient; the slip positions are kept for reference.
 struct WheelFrictionCurve {
   float extremumSlip = 0.4f;
   float extremumValue = 1.0f;
@@ -118,9 +120,9 @@ struct WheelSettings {
   float radius = 0.5f;              ///< m
   float suspensionDistance = 0.3f;  ///< m of travel below the wheel's position
   JointSpring suspensionSpring;
-  WheelFrictionCurve forwardFriction;
-  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-  float mass = 20.0f;               ///< kg
+  WheelFrictionCurve forwardFriction;                                  ///< along the rolling direction
+  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};  ///< across it
+  float mass = 20.0f;               ///< kg; wheels have no spin inertia, so it does not act
   float wheelDampingRate = 0.25f;   ///< N·m of rolling resistance when neither motor nor brake acts
 };
 

@@ -18,7 +18,6 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders are re-bounded explicitly when they move.
   world.setForceUpdateAllAabbs(false);
-  world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -557,7 +556,6 @@ float PhysicsWorld::WheelSprungMass(WheelId id) const {
 void PhysicsWorld::Step(float dt) {
   Impl& w = *impl_;
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
-  w.lastDt = dt;
   for (uint32_t index : w.bodyOrder) {
     BodyRec& b = *w.bodies.At(index);
     if (b.vehicleDirty) w.SyncVehicle(b);
@@ -572,7 +570,7 @@ void PhysicsWorld::Step(float dt) {
     if (!b.inWorld) continue;
     const bool moved = b.dynamic() ? b.rb->isActive() : b.movedThisStep;
     b.movedThisStep = false;
-    if (b.vehicle) w.PostStepVehicle(b, dt);
+    if (b.vehicle) w.PostStepVehicle(b);
     if (!moved) continue;
     w.moved.push_back(b.id);
     if (b.dynamic()) w.SyncAttachedTriggers(b);

@@ -92,7 +92,6 @@ class Rigidbody : public Component {
   Vector3 com_;
   BodyId body_;
   std::uint64_t version_ = ~0ull;
-  bool removed_ = false;
   int index_ = -1;  // place in the system's list
 };
 

@@ -3,6 +3,10 @@
 // its local −Y finds the ground; the suspension hangs up to `suspensionDistance` below the
 // wheel's position and pushes the body; tyre friction, motor torque and brake torque act at
 // the contact. All wheels of one body are simulated together as one raycast vehicle.
+// Tyre grip: each friction curve's peak (extremumValue × stiffness) is the friction
+// coefficient in its direction, combined on a friction ellipse. Limits of the model: wheels
+// have no spin inertia (motor torque T pushes with T / radius at once), the slip shape of the
+// curves beyond their peak is not modelled, and sizes do not follow the transform's scale.
 
 #include <cstdint>
 
@@ -40,11 +44,13 @@ class WheelCollider : public Component {
   void SetSuspensionDistance(float d);
   JointSpring suspensionSpring() const { return settings_.suspensionSpring; }
   void SetSuspensionSpring(JointSpring s);
+  /// Grip along the rolling direction (see above).
   WheelFrictionCurve forwardFriction() const { return settings_.forwardFriction; }
   void SetForwardFriction(WheelFrictionCurve c);
+  /// Grip across the rolling direction.
   WheelFrictionCurve sidewaysFriction() const { return settings_.sidewaysFriction; }
   void SetSidewaysFriction(WheelFrictionCurve c);
-  /// kg, default 20.
+  /// kg, default 20. Kept with the wheel; without spin inertia it does not change the motion.
   float mass() const { return settings_.mass; }
   void SetMass(float kg);
   /// N·m of rolling resistance when neither motor nor brake acts, default 0.25.

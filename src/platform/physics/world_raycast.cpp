@@ -3,6 +3,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/detail/world_impl.h"
@@ -77,17 +78,90 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   return true;
 }
 
+void detail::WheelRaycaster::GatherCandidates() {
+  // Bullet has placed every wheel's ray before it casts the first one.
+  struct Collect : btBroadphaseAabbCallback {
+    const BodyRec* chassis;
+    std::vector<btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      const int kind = o->getUserIndex2();
+      if (o != chassis->rb.get() && o->hasContactResponse() && (kind == kObjectBody || kind == kObjectCollider)) {
+        out->push_back(o);
+      }
+      return true;
+    }
+  };
+  candidates.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle->getWheelInfo(i);
+    const btVector3& from = w.m_raycastInfo.m_hardPointWS;
+    const btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+  }
+  Collect cb;
+  cb.chassis = chassis;
+  cb.out = &candidates;
+  world->world.getBroadphase()->aabbTest(lo, hi, cb);
+  // The broadphase's order depends on its tree; ours must not.
+  std::sort(candidates.begin(), candidates.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getBroadphaseHandle()->m_uniqueId < b->getBroadphaseHandle()->m_uniqueId;
+  });
+}
+
+namespace {
+
+// Ray against a box given by its world transform and half extents; `fraction` along from→to.
+// A ray starting inside reports fraction 0, facing back along the ray.
+bool RayBox(const btTransform& t, const btVector3& halfExtents, const btVector3& from, const btVector3& to,
+            float& fraction, btVector3& normal) {
+  const btVector3 p = t.invXform(from);
+  const btVector3 d = t.invXform(to) - p;
+  float enter = 0.0f, leave = 1.0f;
+  int axis = -1;
+  float side = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (std::fabs(p[i]) > halfExtents[i]) return false;
+      continue;
+    }
+    float t1 = (-halfExtents[i] - p[i]) / d[i];
+    float t2 = (halfExtents[i] - p[i]) / d[i];
+    float faceSign = -1.0f;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      faceSign = 1.0f;
+    }
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+      side = faceSign;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return false;
+  }
+  fraction = enter;
+  if (axis < 0) {
+    normal = (from - to).normalized();
+    return true;
+  }
+  btVector3 local(0, 0, 0);
+  local[axis] = side;
+  normal = t.getBasis() * local;
+  return true;
+}
+
+}  // namespace
+
 void* detail::WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   struct WheelHit : btCollisionWorld::ClosestRayResultCallback {
     const PhysicsWorld::Impl* w;
-    const BodyRec* chassis;
     const ColliderRec* hitCollider = nullptr;
     WheelHit(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o == chassis->rb.get() || !o->hasContactResponse()) return false;
-      return o->getUserIndex2() == kObjectBody || o->getUserIndex2() == kObjectCollider;
-    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
       const ColliderRec* c = w->ColliderOf(r.m_collisionObject, child);
@@ -96,11 +170,30 @@ void* detail::WheelRaycaster::castRay(const btVector3& from, const btVector3& to
       return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
   };
+  if (hits.empty()) GatherCandidates();
   WheelHit cb(from, to);
   cb.w = world;
-  cb.chassis = chassis;
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  world->world.rayTest(from, to, cb);
+  const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  for (btCollisionObject* o : candidates) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      // Ground pieces are boxes: the exact slab test is far cheaper than Bullet's convex cast.
+      float fraction;
+      btVector3 normal;
+      const auto* box = static_cast<const btBoxShape*>(shape);
+      if (RayBox(o->getWorldTransform(), box->getHalfExtentsWithMargin(), from, to, fraction, normal) &&
+          fraction < cb.m_closestHitFraction) {
+        cb.m_closestHitFraction = fraction;
+        cb.m_collisionObject = o;
+        cb.m_hitNormalWorld = normal;
+        cb.m_hitPointWorld = from.lerp(to, fraction);
+        cb.hitCollider = world->ColliderOf(o, 0);
+      }
+      continue;
+    }
+    btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), cb);
+  }
   hits.push_back(cb.hasHit() && cb.hitCollider ? cb.hitCollider->id : ColliderId{});
   if (!cb.hasHit()) return nullptr;
   result.m_hitPointInWorld = cb.m_hitPointWorld;

@@ -17,8 +17,77 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 // Share of the sideways contact force that rolls the chassis (0 none, 1 physical).
 constexpr float kRollInfluence = 0.1f;
+constexpr int kFrictionPasses = 4;
 
 }  // namespace
+
+void detail::GripVehicle::updateFriction(btScalar dt) {
+  const int n = getNumWheels();
+  impulses_.resize(size_t(n));
+  btRigidBody& chassis = *getRigidBody();
+  const btVector3 com = chassis.getCenterOfMassPosition();
+  const btVector3 up = chassis.getCenterOfMassTransform().getBasis().getColumn(getUpAxis());
+  bool anyContact = false;
+  for (int i = 0; i < n; ++i) {
+    btWheelInfo& w = m_wheelInfo[i];
+    WheelImpulse& imp = impulses_[size_t(i)];
+    w.m_skidInfo = 1.0f;
+    imp.active = false;
+    if (!w.m_raycastInfo.m_isInContact) continue;
+    const btVector3& normal = w.m_raycastInfo.m_contactNormalWS;
+    btVector3 axle = -getWheelTransformWS(i).getBasis().getColumn(getRightAxis());
+    axle -= normal * axle.dot(normal);
+    if (axle.fuzzyZero()) continue;
+    imp.axle = axle.normalized();
+    imp.forwardDir = normal.cross(imp.axle).normalized();
+    const btVector3& point = w.m_raycastInfo.m_contactPointWS;
+    imp.offset = point - com;
+    // Sideways forces act lower on the chassis by the roll influence, to keep it upright.
+    imp.sideOffset = imp.offset - up * (up.dot(imp.offset) * (1.0f - w.m_rollInfluence));
+    imp.forwardMass = 1.0f / chassis.computeImpulseDenominator(point, imp.forwardDir);
+    imp.sideMass = 1.0f / chassis.computeImpulseDenominator(point, imp.axle);
+    const float load = w.m_wheelsSuspensionForce * dt;
+    imp.maxForward = forwardGrip[size_t(i)] * load;
+    imp.maxSide = sidewaysGrip[size_t(i)] * load;
+    imp.forward = imp.side = 0.0f;
+    imp.active = anyContact = true;
+  }
+  if (!anyContact) return;
+  // A few sequential passes, each wheel correcting what the others left: the contacts stop
+  // sliding sideways, and braked wheels stop rolling, within their grip.
+  for (int pass = 0; pass < kFrictionPasses; ++pass) {
+    for (int i = 0; i < n; ++i) {
+      WheelImpulse& imp = impulses_[size_t(i)];
+      if (!imp.active) continue;
+      const btWheelInfo& w = m_wheelInfo[i];
+      const btVector3 vel = chassis.getVelocityInLocalPoint(imp.offset);
+      float forward;
+      if (w.m_engineForce != 0.0f) {
+        forward = w.m_engineForce * dt;
+      } else {
+        forward = std::clamp(imp.forward - vel.dot(imp.forwardDir) * imp.forwardMass, -w.m_brake, w.m_brake);
+      }
+      float side = imp.side - vel.dot(imp.axle) * imp.sideMass;
+      forward = std::clamp(forward, -imp.maxForward, imp.maxForward);
+      side = std::clamp(side, -imp.maxSide, imp.maxSide);
+      // Friction ellipse: grip used along the wheel leaves less across it.
+      float e = 0.0f;
+      if (imp.maxForward > 0.0f) e += (forward / imp.maxForward) * (forward / imp.maxForward);
+      if (imp.maxSide > 0.0f) e += (side / imp.maxSide) * (side / imp.maxSide);
+      float skid = 1.0f;
+      if (e > 1.0f) {
+        skid = 1.0f / std::sqrt(e);
+        forward *= skid;
+        side *= skid;
+      }
+      m_wheelInfo[i].m_skidInfo = skid;
+      if (forward != imp.forward) chassis.applyImpulse(imp.forwardDir * (forward - imp.forward), imp.offset);
+      if (side != imp.side) chassis.applyImpulse(imp.axle * (side - imp.side), imp.sideOffset);
+      imp.forward = forward;
+      imp.side = side;
+    }
+  }
+}
 
 void PhysicsWorld::Impl::DestroyVehicle(BodyRec& b) {
   if (!b.vehicle) return;
@@ -47,7 +116,8 @@ void PhysicsWorld::Impl::SyncVehicle(BodyRec& b) {
   detail::VehicleRec& v = *b.vehicle;
   v.raycaster.world = this;
   v.raycaster.chassis = &b;
-  v.vehicle = std::make_unique<btRaycastVehicle>(v.tuning, b.rb.get(), &v.raycaster);
+  v.vehicle = std::make_unique<detail::GripVehicle>(v.tuning, b.rb.get(), &v.raycaster);
+  v.raycaster.vehicle = v.vehicle.get();
   v.vehicle->setCoordinateSystem(0, 1, 2);
   for (uint32_t index : active) {
     WheelRec& w = *wheels.At(index);
@@ -59,6 +129,8 @@ void PhysicsWorld::Impl::SyncVehicle(BodyRec& b) {
     w.slot = int(v.wheelOfSlot.size());
     v.wheelOfSlot.push_back(index);
   }
+  v.vehicle->forwardGrip.assign(active.size(), 1.0f);
+  v.vehicle->sidewaysGrip.assign(active.size(), 1.0f);
   b.rb->setActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -88,7 +160,10 @@ void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
     info.m_maxSuspensionTravelCm = rest * 100.0f;  // may compress up to the wheel's own position
     info.m_suspensionStiffness = spring / chassisMass;
     info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = std::max(s.suspensionSpring.damper, 0.0f) / chassisMass;
+    // The peak of each slip curve is the grip coefficient in that direction.
     info.m_frictionSlip = std::max(0.0f, s.forwardFriction.extremumValue * s.forwardFriction.stiffness);
+    v.vehicle->forwardGrip[slot] = info.m_frictionSlip;
+    v.vehicle->sidewaysGrip[slot] = std::max(0.0f, s.sidewaysFriction.extremumValue * s.sidewaysFriction.stiffness);
     info.m_rollInfluence = kRollInfluence;
     info.m_maxSuspensionForce = std::max(6000.0f, 20.0f * chassisMass * g);
     info.m_steering = w.steerAngle * kDeg2Rad;
@@ -107,33 +182,9 @@ void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
   }
   // Not a world action: run before the solver, from the poses the contacts are found at.
   v.vehicle->updateVehicle(dt);
-
-  // Bullet's rolling friction takes out only part of the forward motion per step, so a braked
-  // vehicle would creep down a slope. Braked wheels whose grip can absorb what is left act as
-  // static friction and hold the chassis.
-  float hold = 0.0f;
-  btVector3 normal(0, 0, 0);
-  for (size_t slot = 0; slot < v.wheelOfSlot.size(); ++slot) {
-    const WheelRec& w = *wheels.At(v.wheelOfSlot[slot]);
-    const btWheelInfo& info = v.vehicle->getWheelInfo(int(slot));
-    if (!info.m_raycastInfo.m_isInContact) continue;
-    normal += info.m_raycastInfo.m_contactNormalWS;
-    if (info.m_engineForce != 0.0f || !(w.brakeTorque > 0.0f)) continue;
-    hold += std::min(info.m_brake, info.m_wheelsSuspensionForce * dt * info.m_frictionSlip);
-  }
-  if (hold > 0.0f && !normal.isZero()) {
-    normal.normalize();
-    btVector3 forward = b.rb->getWorldTransform().getBasis().getColumn(2);
-    forward -= normal * forward.dot(normal);
-    if (forward.fuzzyZero()) return;
-    forward.normalize();
-    const btVector3 vel = b.rb->getLinearVelocity();
-    const float along = vel.dot(forward);
-    if (std::fabs(along) * chassisMass <= hold) b.rb->setLinearVelocity(vel - LockLinear(b, forward * along));
-  }
 }
 
-void PhysicsWorld::Impl::PostStepVehicle(BodyRec& b, float dt) {
+void PhysicsWorld::Impl::PostStepVehicle(BodyRec& b) {
   detail::VehicleRec& v = *b.vehicle;
   btVector3 normals(0, 0, 0);
   for (size_t slot = 0; slot < v.wheelOfSlot.size(); ++slot) {
@@ -168,7 +219,6 @@ void PhysicsWorld::Impl::PostStepVehicle(BodyRec& b, float dt) {
     w.rpm = forwardSpeed / info.m_wheelsRadius * 60.0f / (2.0f * kPi);
   }
   v.groundNormal = normals.isZero() ? normals : normals.normalized();
-  (void)dt;
 }
 
 }  // namespace rj

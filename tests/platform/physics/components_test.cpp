@@ -62,7 +62,7 @@ TEST_F(Components, TriggerEnterAndExitOnceForABodyPassingThrough) {
 }
 
 TEST_F(Components, LeavingTheSimulationWhileOverlappingSendsExitToBothSides) {
-  // Our choice over the reference engine's silence: disabling, deactivating or destroying a
+  // A deliberate rule (other engines stay silent here): disabling, deactivating or destroying a
   // collider that overlaps sends the exits at once; coming back while overlapping enters again.
   enum class How { DisableCollider, DeactivateObject, DestroyObject };
   for (How how : {How::DisableCollider, How::DeactivateObject, How::DestroyObject}) {
@@ -86,11 +86,9 @@ TEST_F(Components, LeavingTheSimulationWhileOverlappingSendsExitToBothSides) {
     SCOPED_TRACE(int(how));
     EXPECT_EQ(CountOf("Zone:TriggerExit:Ball"), 1);
     EXPECT_EQ(CountOf("Ball:TriggerExit:Zone"), 1);
-    const size_t afterExit = Messages().size();
     Steps(3);
     EXPECT_EQ(CountOf("Ball:TriggerExit:Zone"), 1);
     EXPECT_EQ(CountOf("Ball:TriggerStay:Zone"), how == How::DestroyObject ? 1 : 0);  // the frame before removal
-    (void)afterExit;
     if (how == How::DisableCollider) {
       zone.GetComponent<BoxCollider>()->SetEnabled(true);
       Steps(1);

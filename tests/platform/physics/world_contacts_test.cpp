@@ -87,7 +87,7 @@ TEST(WorldContacts, DisablingOrDestroyingAnOverlappingColliderEndsItsPairs) {
   for (bool destroy : {false, true}) {
     WorldFixture f({0, 0, 0});
     const ColliderId zone = f.Collider(Box({1, 1, 1}), {}, {}, true);
-    const BodyId ball = f.Ball({0, 0, 0}, 0.25f);
+    f.Ball({0, 0, 0}, 0.25f);
     f.Step();
     ASSERT_EQ(f.Count(T::TriggerEnter), 1);
     std::vector<ContactEvent> ended;
@@ -105,7 +105,6 @@ TEST(WorldContacts, DisablingOrDestroyingAnOverlappingColliderEndsItsPairs) {
       f.Step();
       EXPECT_EQ(f.Count(T::TriggerEnter), 2);
     }
-    (void)ball;
   }
 }
 

@@ -66,13 +66,17 @@ TEST(WorldRaycast, SkipsCollidersContainingTheOrigin) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
-TEST(WorldRaycast, SkipsMeshBackFacesSoARayFromInsideTheRampHitsTheGroundBelow) {
-  WorldFixture f;
-  const ColliderId ground = f.Floor(-1);
-  f.Collider(Ramp(ShapeType::TriangleMesh));
-  RayResult hit;
-  ASSERT_TRUE(f.world.Raycast({0, 1, 8}, {0, -1, 0}, 20, hit));
-  EXPECT_EQ(hit.collider, ground);
+TEST(WorldRaycast, RayFromInsideTheRampHitsTheGroundBelow) {
+  // A mesh is one-sided (its bottom faces away from the ray); a hull contains the origin.
+  for (ShapeType type : {ShapeType::TriangleMesh, ShapeType::ConvexHull}) {
+    WorldFixture f;
+    const ColliderId ground = f.Floor(-1);
+    f.Collider(Ramp(type));
+    RayResult hit;
+    ASSERT_TRUE(f.world.Raycast({0, 1, 8}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.collider, ground) << int(type);
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+  }
 }
 
 TEST(WorldRaycast, LayerMaskAndTriggerFilters) {

@@ -35,7 +35,8 @@ struct Kart {
   }
 };
 
-Kart MakeKart(WorldFixture& f, Vector3 position, Quaternion rotation = {}) {
+Kart MakeKart(WorldFixture& f, Vector3 position, Quaternion rotation = {}, float forwardStiffness = 1.0f,
+              float sidewaysStiffness = 1.0f) {
   Kart k;
   BodySettings s;
   s.position = position;
@@ -48,12 +49,12 @@ Kart MakeKart(WorldFixture& f, Vector3 position, Quaternion rotation = {}) {
     WheelSettings w;
     w.position = mounts[i];
     w.radius = 0.4f;
+    w.forwardFriction.stiffness = forwardStiffness;
+    w.sidewaysFriction.stiffness = sidewaysStiffness;
     k.wheels[i] = f.world.CreateWheel(k.body, w);
   }
   return k;
 }
-
-Vector3 ForwardVelocity(const PhysicsWorld& w, BodyId b) { return w.Velocity(b); }
 
 TEST(WorldVehicle, SettlesOnItsSpringsAtTheTargetPoint) {
   // Under the game's gravity of 60 the preload keeps the rest height; the suspension force
@@ -111,7 +112,7 @@ TEST(WorldVehicle, AcceleratesUnderMotorTorque) {
   f.Simulate(0.5f);
   k.Drive(f.world, 400);
   f.Simulate(2.0f);
-  const Vector3 v = ForwardVelocity(f.world, k.body);
+  const Vector3 v = f.world.Velocity(k.body);
   EXPECT_NEAR(v.z, 10.0f, 0.6f);
   EXPECT_NEAR(v.x, 0.0f, 0.05f);
   EXPECT_NEAR(f.world.WheelRpm(k.wheels[0]), v.z / 0.4f * 60.0f / (2.0f * 3.14159265f), 1.0f);
@@ -155,6 +156,31 @@ TEST(WorldVehicle, HoldsStillUnderBrakeTorqueOnASlope) {
       EXPECT_GT(moved, 0.5f * 1.70f * 4.0f);
       EXPECT_GT(f.world.Velocity(k.body).z, 0.0f);
     }
+  }
+}
+
+TEST(WorldVehicle, GripFollowsEachFrictionCurvesStiffness) {
+  // Parked across a 10° side slope: sideways grip holds the kart, without it the kart slides at
+  // about g·sin 10° = 1.70 m/s². Forward stiffness 0 leaves the motor without traction.
+  struct Row {
+    float forward, sideways, motor;
+    bool slidesSideways, drives;
+  };
+  const Quaternion tilt = Quaternion::AngleAxis(10, {0, 0, 1});
+  for (Row r : {Row{1, 1, 0, false, false}, Row{1, 0, 0, true, false}, Row{1, 1, 400, false, true},
+                Row{0, 1, 400, false, false}}) {
+    WorldFixture f({0, -9.81f, 0});
+    f.Collider(Box({50, 0.5f, 50}), tilt * Vector3(0, -0.5f, 0), {}, false, tilt);
+    Kart k = MakeKart(f, tilt * Vector3(0, 0.82f, 0), tilt, r.forward, r.sideways);
+    k.Drive(f.world, r.motor, r.motor > 0 ? 0.0f : 1500.0f);
+    f.Simulate(1.5f);
+    const Vector3 v = f.world.Velocity(k.body);
+    const Vector3 side = tilt * Vector3::right();
+    SCOPED_TRACE(::testing::Message() << r.forward << " " << r.sideways << " " << r.motor);
+    if (r.slidesSideways) EXPECT_LT(Vector3::Dot(v, side), -1.0f);
+    else EXPECT_NEAR(Vector3::Dot(v, side), 0.0f, 0.01f);
+    if (r.drives) EXPECT_GT(v.z, 4.0f);
+    else EXPECT_NEAR(v.z, 0.0f, 0.01f);
   }
 }
 

@@ -74,14 +74,41 @@ struct WheelRec {
 struct WheelRaycaster : btVehicleRaycaster {
   PhysicsWorld::Impl* world = nullptr;
   const BodyRec* chassis = nullptr;
+  const btRaycastVehicle* vehicle = nullptr;
   std::vector<ColliderId> hits;  ///< one per castRay call of the current step, in wheel order
+  /// Objects near all of this step's wheel rays, found with one broadphase query.
+  std::vector<btCollisionObject*> candidates;
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+ private:
+  void GatherCandidates();
+};
+
+/// Bullet's raycast vehicle with our tyre friction: separate forward and sideways grip on a
+/// friction ellipse (Bullet's own caps both directions with one coefficient).
+class GripVehicle : public btRaycastVehicle {
+ public:
+  using btRaycastVehicle::btRaycastVehicle;
+  /// Friction coefficients per wheel slot, set before each update.
+  std::vector<float> forwardGrip, sidewaysGrip;
+
+  void updateFriction(btScalar dt) override;
+
+ private:
+  struct WheelImpulse {
+    bool active = false;
+    btVector3 forwardDir, axle, offset, sideOffset;
+    float forwardMass = 0.0f, sideMass = 0.0f;  ///< effective chassis mass at the contact
+    float maxForward = 0.0f, maxSide = 0.0f;    ///< grip limits of this step (N·s)
+    float forward = 0.0f, side = 0.0f;          ///< impulses applied so far (N·s)
+  };
+  std::vector<WheelImpulse> impulses_;
 };
 
 struct VehicleRec {
   btRaycastVehicle::btVehicleTuning tuning;
   WheelRaycaster raycaster;
-  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::unique_ptr<GripVehicle> vehicle;
   std::vector<uint32_t> wheelOfSlot;  ///< wheel record index for each Bullet wheel
   btVector3 groundNormal{0, 0, 0};    ///< mean normal under the grounded wheels, last step
 };
@@ -147,7 +174,6 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   detail::PairFilter filter;
   btVector3 gravity{0.0f, -9.81f, 0.0f};
-  float lastDt = 0.02f;
 
   detail::Slots<detail::BodyRec, BodyId> bodies;
   detail::Slots<detail::ColliderRec, ColliderId> colliders;
@@ -197,7 +223,7 @@ struct PhysicsWorld::Impl {
   void DestroyVehicle(detail::BodyRec& b);
   /// Maps the wheel settings and inputs onto Bullet and applies the wheel impulses.
   void PreStepVehicle(detail::BodyRec& b, float dt);
-  void PostStepVehicle(detail::BodyRec& b, float dt);
+  void PostStepVehicle(detail::BodyRec& b);
 };
 
 }  // namespace rj

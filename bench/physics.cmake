@@ -1,0 +1,1 @@
+rampjet_add_bench(physics_bench SOURCES physics_bench.cpp LIBS rampjet_physics)
