@@ -113,7 +113,7 @@ void Car::CloseGlider() {
 
 void Car::RestartScaleRoutine(rj::Vector3 target, float delay) {
   // Only one of grow and shrink may run: the new one starts from wherever the other left the glider.
-  StopCoroutine(scaleRoutine_);
+  if (scaleRoutine_) StopCoroutine(scaleRoutine_);
   scaleRoutine_ = StartCoroutine(ScaleGlider(target, delay));
 }
 

@@ -4,7 +4,6 @@
 #include "core/onboarding_type.h"
 #include "economy/jetpack_upgrade.h"
 #include "economy/upgrades_manager.h"
-#include "platform/math/mathf.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"

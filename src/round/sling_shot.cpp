@@ -44,7 +44,7 @@ void SlingShot::UpdateDistance() {
   const float target = startCarPos - MoveBackDistance();
   if (std::fabs(target - targetDistance) <= 0.1f) return;
   // One pull-back at a time, so two quick purchases still move at moveBackSpeed.
-  StopCoroutine(pullBack_);
+  if (pullBack_) StopCoroutine(pullBack_);
   targetDistance = target;
   pullBack_ = StartCoroutine(PullBack());
 }

@@ -16,6 +16,18 @@
 
 namespace display_test {
 
+/// Shows its target from its first Update, as game code does in mid-frame: the
+/// target's components then start later in the same frame, with that frame's
+/// time step (a target shown between frames would start in the next fixed step).
+class Activator : public rj::Component {
+ public:
+  rj::Handle<rj::GameObject> target;
+  void Update() override {
+    if (rj::GameObject* g = target.Get()) g->SetActive(true);
+    target.Reset();
+  }
+};
+
 /// The game's fixed physics step, seconds.
 constexpr float kFixedStep = 0.0133f;
 /// One frame at the game's 30 frames per second.
@@ -28,6 +40,12 @@ class DisplayTest : public ::testing::Test {
     rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
     rj::Time::SetFixedDeltaTime(kFixedStep);
     // Tests step single frames of up to a second to land timers on exact values.
+    rj::Time::SetMaximumDeltaTime(1.0f);
+  }
+  /// Resets the engine again (for table rows that each need a fresh scene).
+  static void ResetEngine() {
+    rj::Engine::Instance().Reset();
+    rj::Time::SetFixedDeltaTime(kFixedStep);
     rj::Time::SetMaximumDeltaTime(1.0f);
   }
   void TearDown() override {

@@ -103,10 +103,11 @@ struct OverlayScene {
     player->jetpackDuration = static_cast<float>(kFullTank);
   }
 
-  /// Shows the overlay as the start sequence does and runs the frame that starts it.
+  /// Shows the overlay in the middle of a frame of `frame` seconds, as the
+  /// start sequence does, so that it starts within that frame.
   void StartOverlay(double frame = kFrame) {
     GameManager::Instance().gameState = GameState::started;
-    overlay->SetActive(true);
+    rj::GameObject::Create("Activator").AddComponent<Activator>().target = overlay->handle();
     rj::Engine::Instance().Step(frame);
   }
 

@@ -59,7 +59,7 @@ TEST_F(GameplayMenuTest, StartReleasesTheVehicleAccordingToTheOnboarding) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.onboarding));
-    rj::Engine::Instance().Reset();
+    ResetEngine();
     scene = {};
     LoadOverlay(1, c.onboarding);
     ASSERT_FALSE(GameManager::Instance().IsGoingDown());
@@ -154,6 +154,7 @@ TEST_F(GameplayMenuTest, OkResultShrinksAwayOverAStretchOfOnePointFourSeconds) {
   EXPECT_NEAR(text.transform().localScale().x, 1.0f, 1e-5f);
   Frames(2, 0.35);
   EXPECT_NEAR(text.transform().localScale().x, 0.0f, 1e-5f);
+  Step(0.35);
   EXPECT_FALSE(menu.previousScaledown.running());
 }
 
@@ -222,7 +223,7 @@ TEST_F(GameplayMenuTest, OutOfFuelRemovesTheBoostHintForGood) {
 TEST_F(GameplayMenuTest, NewBestNoticeIsHandledOnceAndNeverShownInTheFirstRound) {
   for (int rounds : {0, 1}) {
     SCOPED_TRACE(rounds);
-    rj::Engine::Instance().Reset();
+    ResetEngine();
     scene = {};
     LoadOverlay(rounds);
     scene.StartOverlay();

@@ -27,8 +27,8 @@ rj::ObjectTemplate TextTemplate(const char* name) {
 }
 
 // The overlay with its countdown parts, and the headlight with its holder,
-// off-screen mark and three lights. The overlay starts with the scene, as the
-// start sequence's activation would start it.
+// off-screen mark and three lights. The overlay is shown in the first frame,
+// as the start sequence shows it.
 struct HeadlightScene {
   GameplayMenu* menu = nullptr;
   Headlight* lights = nullptr;
@@ -61,6 +61,8 @@ struct HeadlightScene {
     lights->lightsGreen.baseColor = rj::Color::green();
 
     rj::GameObject& overlay = s.CreateObject("GameplayMenu");
+    overlay.SetActive(false);
+    s.CreateObject("Activator").AddComponent<display_test::Activator>().target = overlay.handle();
     menu = &overlay.AddComponent<GameplayMenu>();
     menu->headlight = rj::MakeHandle(lights);
     menu->countdownText = rj::MakeHandle(s.CreateObject("Countdown", &overlay.transform()).AddComponent<rj::Text>());
@@ -124,8 +126,7 @@ TEST_F(HeadlightTest, TapIsGradedByItsDistanceFromTheGreenLight) {
   };
   for (const GradeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    rj::Engine::Instance().Reset();
-    rj::Time::SetMaximumDeltaTime(1.0f);
+    ResetEngine();
     scene = {};
     LoadToLastSecond();
     for (double frame : c.framesBeforeTap) Step(frame);
@@ -181,16 +182,24 @@ TEST_F(HeadlightTest, CountsDownThreeTwoOneThenTapPromptWhileTheLightsTurn) {
   EXPECT_EQ(scene.holder->transform().localPosition(), kOffScreen);
 }
 
-TEST_F(HeadlightTest, WithoutATapTheVehicleGoesWithGradeOkTwoSecondsAfterGreen) {
-  Load([&](rj::Scene& s) { scene.Build(s); });
-  double elapsed = display_test::kFrame;
-  while (!GameManager::Instance().IsGoingDown() && elapsed < 10.0) {
-    Step();
-    elapsed += display_test::kFrame;
+// Frames of 1/32 s keep the countdown timer exact: green after 112 frames.
+constexpr double kExactFrame = 1.0 / 32.0;
+
+/// Frames run, counting the loading frame, until the vehicle is released (at most 400).
+int FramesUntilReleased() {
+  int frames = 1;
+  while (!GameManager::Instance().IsGoingDown() && frames < 400) {
+    rj::Engine::Instance().Step(kExactFrame);
+    ++frames;
   }
-  const double afterGreen = elapsed - 3.5;
-  EXPECT_GT(afterGreen, 2.0);
-  EXPECT_LT(afterGreen, 2.0 + 3 * display_test::kFrame);
+  return frames;
+}
+
+TEST_F(HeadlightTest, WithoutATapTheVehicleGoesWithGradeOkTwoSecondsAfterGreen) {
+  Load([&](rj::Scene& s) { scene.Build(s); }, kExactFrame);
+  // Green at frame 112; 2 s (64 frames) later the timer reaches -2, and the
+  // frame after that launches.
+  EXPECT_EQ(FramesUntilReleased(), 112 + 64 + 1);
   EXPECT_EQ(scene.menu->previousStep, Step::RESULT_OK);
   EXPECT_FLOAT_EQ(GameManager::Instance().RampAmplifier(), kOk);
   // The OK result is the countdown text itself, shown with its localized text.
@@ -200,15 +209,10 @@ TEST_F(HeadlightTest, WithoutATapTheVehicleGoesWithGradeOkTwoSecondsAfterGreen) 
 
 TEST_F(HeadlightTest, AFingerHeldFromTheStartTouchCountsInTheFrameAfterTheLastSecondBegins) {
   rj::InputSource::PointerDown(0, {100, 100});
-  Load([&](rj::Scene& s) { scene.Build(s); });
-  double elapsed = display_test::kFrame;
-  while (!GameManager::Instance().IsGoingDown() && elapsed < 10.0) {
-    Step();
-    elapsed += display_test::kFrame;
-  }
-  // The last second before green begins 2.5 s in; the held finger is seen one frame later.
-  EXPECT_GT(elapsed, 2.5);
-  EXPECT_LT(elapsed, 2.5 + 3 * display_test::kFrame);
+  Load([&](rj::Scene& s) { scene.Build(s); }, kExactFrame);
+  // The last second before green begins at frame 81 (timer 1 after 80 frames);
+  // the held finger is seen in the next frame, 31/32 s before green: grade OK.
+  EXPECT_EQ(FramesUntilReleased(), 82);
   EXPECT_EQ(scene.menu->previousStep, Step::RESULT_OK);
   EXPECT_FLOAT_EQ(GameManager::Instance().RampAmplifier(), kOk);
 }

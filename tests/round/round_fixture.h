@@ -1,13 +1,19 @@
 #pragma once
-// Shared fixture of the round tests: a fresh engine per test with the game's
-// physics step, and helpers to build a scene and run frames of a fixed length.
+// Shared fixture of the round tests: a fresh engine, tuning table, haptics and
+// in-memory preference store per test, the game's physics step, and helpers
+// to build a scene and run frames of a fixed length.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/runtime.h"
+#include "platform/sdk/haptics.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/store/preference_store.h"
+#include "tuning/dvr.h"
 
 namespace round_test {
 
@@ -20,9 +26,19 @@ class RoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rj::Engine::Instance().Reset();
+    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
+    DVR::ResetForTests();
+    DVR::ConstructAll();
+    rj::Haptics::Reset();
     rj::Time::SetFixedDeltaTime(kFixedStep);
   }
-  void TearDown() override { rj::Engine::Instance().Reset(); }
+  void TearDown() override {
+    rj::InputSource::ReleaseAll();
+    rj::Engine::Instance().Reset();
+    DVR::ResetForTests();
+    rj::Haptics::Reset();
+    rj::SetPrefs(nullptr);
+  }
 
   /// Registers a scene built by `build`, loads it and runs the first frame
   /// (Awake, Start and one Update).

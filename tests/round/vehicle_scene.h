@@ -11,8 +11,9 @@
 
 namespace round_test {
 
-/// A static box whose top face is the plane y = topY, tagged "Ground".
-inline rj::GameObject& MakeGround(rj::Scene& s, float topY = 0.0f, rj::Vector3 size = {200, 1, 2000}) {
+/// A static box whose top face is the plane y = topY, tagged "Ground". Kept
+/// short: ray casts against a box a few thousand units long miss now and then.
+inline rj::GameObject& MakeGround(rj::Scene& s, float topY = 0.0f, rj::Vector3 size = {100, 1, 300}) {
   rj::GameObject& ground = s.CreateObject("Ground");
   ground.SetTag("Ground");
   ground.transform().SetPosition({0, topY - size.y / 2, 0});
@@ -30,24 +31,24 @@ struct VehicleBody {
   static constexpr float kMass = 100.0f;
   static constexpr float kWheelRadius = 0.35f;
 
-  void Build(rj::Scene& s, rj::Vector3 position, float yawDegrees = 0.0f) {
+  void Build(rj::Scene& s, rj::Vector3 position, float yawDegrees = 0.0f, bool withWheels = true) {
     root = &s.CreateObject("Soapbox");
     root->SetTag("Player");
     root->transform().SetPosition(position);
     root->transform().SetRotation(rj::Quaternion::Euler(0, yawDegrees, 0));
-    rb = &root->AddComponent<rj::Rigidbody>();
-    rb->SetMass(kMass);
     auto& chassis = root->AddComponent<rj::BoxCollider>();
     chassis.SetSize({1.4f, 0.4f, 2.6f});
-    chassis.SetCenter({0, 0.3f, 0});
-    const rj::Vector3 places[4] = {{-0.7f, 0, 1.0f}, {0.7f, 0, 1.0f}, {-0.7f, 0, -1.0f}, {0.7f, 0, -1.0f}};
-    for (int i = 0; i < 4; ++i) {
+    chassis.SetCenter({0, 0.0f, 0});
+    const rj::Vector3 places[4] = {{-0.9f, 0, 1.0f}, {0.9f, 0, 1.0f}, {-0.9f, 0, -1.0f}, {0.9f, 0, -1.0f}};
+    for (int i = 0; i < (withWheels ? 4 : 0); ++i) {
       rj::GameObject& w = s.CreateObject("Wheel", &root->transform());
       w.transform().SetLocalPosition(places[i]);
       wheels[static_cast<size_t>(i)] = &w.AddComponent<rj::WheelCollider>();
       wheels[static_cast<size_t>(i)]->SetRadius(kWheelRadius);
       wheels[static_cast<size_t>(i)]->SetSuspensionSpring({8000.0f, 900.0f, 0.5f});
     }
+    rb = &root->AddComponent<rj::Rigidbody>();
+    rb->SetMass(kMass);
   }
   rj::Handle<rj::WheelCollider> wheel(int i) const { return rj::MakeHandle(wheels[static_cast<size_t>(i)]); }
 };

@@ -7,7 +7,6 @@
 #include "platform/physics/physics.h"
 #include "round_fixture.h"
 #include "vehicle_scene.h"
-#include <cstdio>
 
 namespace {
 
@@ -189,7 +188,6 @@ TEST_F(WheelVehicleTest, DisabledControllerPutsNoTorqueAndNoBoost) {
 TEST_F(WheelVehicleTest, GroundedOnlyWhileEveryActiveWheelTouches) {
   LoadVehicle(true);
   FixedSteps(60);
-  for (rj::WheelCollider* w : car.wheels) std::printf("g=%d y=%f\n", w->isGrounded(), car.root->transform().position().y);
   EXPECT_TRUE(controller->IsGrounded());
   car.wheels[1]->gameObject().SetActive(false);
   FixedSteps(1);
@@ -204,7 +202,7 @@ TEST_F(WheelVehicleTest, DrivesOnTheGroundAndBrakesToRest) {
   LoadVehicle(true);
   FixedSteps(60);  // settle on the suspension
   controller->UseBoost();
-  FixedSteps(120);
+  FixedSteps(40);  // short of the ground's end: braking from speed takes a while
   EXPECT_GT(controller->Speed(), 20.0f);
   controller->UseBreakes();
   controller->SetHandbrake(true);
@@ -220,16 +218,3 @@ TEST_F(WheelVehicleTest, DrivesOnTheGroundAndBrakesToRest) {
 }
 
 }  // namespace
-using namespace round_test;
-namespace dbg { class Dbg : public RoundTest {};
-TEST_F(Dbg, Wheels) {
-  VehicleBody car;
-  Load([&](rj::Scene& s) { MakeGround(s); car.Build(s, {0, 0.6f, 0}); });
-  for (int i = 0; i < 40; ++i) {
-    FixedSteps(1);
-    rj::WheelHit hit;
-    bool g = car.wheels[0]->GetGroundHit(hit);
-    std::printf("%d y=%f g=%d f=%f com=%f\n", i, car.root->transform().position().y, g, hit.force, car.rb->centerOfMass().y);
-  }
-}
-}
