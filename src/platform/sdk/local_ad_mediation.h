@@ -113,7 +113,8 @@ class LocalAdMediation final : public AdMediationService {
     double duration;
     bool opened = false;
     bool rewardEarned = false;
-    int task = 0;  // the close (or end) that is scheduled
+    int task = 0;    // the open, end or close that is scheduled next
+    int serial = 0;  // tells one show from the next
   };
   struct BannerSlot {
     BannerView view;
@@ -122,19 +123,29 @@ class LocalAdMediation final : public AdMediationService {
   };
 
   void Reset();
-  void StartUnit(AdKind kind);
+  void Start(std::string_view appKey, std::array<bool, 3> units);
   bool UnitReady(AdKind kind) const;
   void StartInterstitialLoad();
-  void StartRewardedLoad(double delay);
+  void StartRewardedLoad();
   void StartBannerLoad();
-  /// The show checks shared by both kinds; returns the error to report, if any.
+  /// The checks every show passes; the error to report when one fails.
   std::optional<AdError> ShowRefusal(SlotState state, const std::string& placement);
   void ShowFullScreen(AdKind kind, const std::string& placement);
-  void FinishShow(bool reward);
-  /// Raises an event in a later frame, writing it to the journal first.
-  void Later(std::string name, SdkFields args, std::function<void()> raise, double delay = 0.0);
-  void RaiseNow(const std::string& name, SdkFields args, const std::function<void()>& raise);
+  void Open();
+  void EndRewarded(bool close);
+  /// Takes the full-screen ad off and raises its closed event.
+  void FinishShow();
+  /// The closed event of a kind, and the reload that follows it.
+  void RaiseClosed(AdKind kind);
+  std::optional<AdPlacement> FindPlacement(std::string_view placement);
+  /// The placement of the ad on screen (a bare one when it is not configured).
+  AdPlacement ShownPlacement();
+  /// Runs `task` in a later frame, `delay` real seconds on.
+  int After(double delay, std::function<void()> task);
+  /// Writes the event to the journal, then raises it with `raise`.
+  void Raise(std::string_view name, SdkFields args, const std::function<void()>& raise);
   bool Roll(double rate);
+  SlotState& SlotOf(AdKind kind);
 
   SdkJournal journal_{kJournalFile};
   SdkScheduler scheduler_;
@@ -153,6 +164,7 @@ class LocalAdMediation final : public AdMediationService {
   SlotState rewarded_ = SlotState::Idle;
   int rewardedLoadTask_ = 0;
   std::optional<Showing> showing_;
+  int showSerial_ = 0;
   std::optional<BannerSlot> banner_;
 };
 

@@ -1,0 +1,52 @@
+#pragma once
+// Shared set-up of the stand-in SDK tests: a fresh engine and an empty data
+// folder of the test's own.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+
+namespace sdktest {
+
+namespace fs = std::filesystem;
+
+class SdkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rj::Engine::Instance().Reset();
+    dir_ = fs::temp_directory_path() /
+           ("rampjet-sdk-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    rj::Application::SetPersistentDataPath(dir_.string());
+  }
+  void TearDown() override {
+    rj::Engine::Instance().Reset();
+    rj::Application::SetPersistentDataPath("");
+    fs::remove_all(dir_);
+  }
+
+  /// Runs frames of the default period for `seconds` of real time.
+  static void Run(double seconds) { rj::Engine::Instance().RunFor(seconds); }
+
+  /// The lines of a journal file in the data folder.
+  std::vector<std::string> FileLines(const std::string& name) const {
+    std::vector<std::string> lines;
+    std::ifstream in(dir_ / name);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace sdktest
