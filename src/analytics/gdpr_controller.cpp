@@ -11,9 +11,9 @@ void GDPRController::Awake() {
   }
   instance_ = rj::MakeHandle(this);
 
-  // TODO(consent): call Vantry::Instance().InitialiseAdsManager(4, 3, 40, 30),
-  // InitialiseMediationSDK(PersonalizedAds) and ConnectToAttribution(GDPRAgreed)
-  // when an AdsFrequencyManager exists, once the ad facade exists.
+  // TODO(consent): call Vantry InitialiseAdsManager(kFirstAdLevelConfig, kAdFreqLevelConfig,
+  // kFirstAdSecConfig, kAdFreqSecConfig), then InitialiseMediationSDK(PersonalizedAds), then
+  // ConnectToAttribution(GDPRAgreed), all only while an AdsFrequencyManager exists, once it exists.
 
   SettingsSave* settings = SettingsSave::GetInstance();
   if (settings == nullptr) return;

@@ -1,0 +1,194 @@
+#include "scenes/gdpr_step.h"
+
+#include <string>
+
+#include "analytics/consent.h"
+#include "analytics/gdpr_controller.h"
+#include "analytics/persistent_data_gdpr.h"
+#include "analytics/toggle_controller.h"
+#include "localization/localization_ui_text.h"
+#include "platform/engine/runtime.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/ui_builder.h"
+
+namespace {
+
+constexpr rj::Color kBackdrop{0.09f, 0.11f, 0.16f, 1.0f};
+constexpr rj::Color kPanel{0.15f, 0.18f, 0.25f, 1.0f};
+constexpr rj::Color kWarningPanel{0.32f, 0.16f, 0.12f, 1.0f};
+constexpr rj::Color kPrimary{0.2f, 0.6f, 0.95f, 1.0f};
+constexpr rj::Color kSecondary{0.35f, 0.38f, 0.46f, 1.0f};
+constexpr rj::Color kLink{0.15f, 0.18f, 0.25f, 1.0f};
+constexpr rj::Color kSwitchOn{0.3f, 0.8f, 0.35f, 1.0f};
+constexpr rj::Color kSwitchOff{0.55f, 0.55f, 0.6f, 1.0f};
+constexpr rj::Color kHandle{0.97f, 0.97f, 0.97f, 1.0f};
+
+// Switch animation: the progress moves twice per frame, so at 30 frames per
+// second a switch takes about a sixth of a second.
+constexpr float kSwitchSpeed = 3.0f;
+constexpr float kHandleOffset = 6.0f;
+
+constexpr int kTitleSize = 72;
+constexpr int kBodySize = 44;
+
+// Shows `key`'s localized text on `text` (the English text stays until the
+// language is known).
+void Localize(rj::Text& text, std::string key) { text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key); }
+
+rj::Text& LocalizedText(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key, std::string english,
+                        rj::Vector2 anchorMin, rj::Vector2 anchorMax, int fontSize) {
+  rj::Text& text = ui.AddText(parent, std::move(name), std::move(english), anchorMin, anchorMax, fontSize);
+  Localize(text, std::move(key));
+  return text;
+}
+
+rj::Button& LocalizedButton(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key,
+                            std::string english, rj::Vector2 anchorMin, rj::Vector2 anchorMax, rj::Color color) {
+  rj::Button& button = ui.AddButton(parent, std::move(name), std::move(english), anchorMin, anchorMax, color);
+  if (rj::Text* label = UiBuilder::ButtonLabel(button)) Localize(*label, std::move(key));
+  return button;
+}
+
+// Calls `operation` on the consent screen's Consent when the button is clicked.
+void Wire(rj::Button& button, rj::Handle<Consent> consent, void (Consent::*operation)()) {
+  button.onClick.Subscribe([consent, operation] {
+    if (Consent* c = consent.Get()) (c->*operation)();
+  });
+}
+
+// A panel covering the screen; its opaque background keeps clicks from
+// reaching a panel underneath.
+rj::GameObject& AddPanel(UiBuilder& ui, std::string name, rj::Color color) {
+  return ui.AddImage(ui.root(), std::move(name), {0, 0}, {1, 1}, color).gameObject();
+}
+
+// A sliding switch: a tappable background with a handle child. Returns the
+// switch component (of kind T) set up on the background's object.
+template <class T>
+T& AddSwitch(UiBuilder& ui, rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax,
+             rj::GameObject& dataHolder) {
+  rj::Image& background = ui.AddImage(parent, std::move(name), anchorMin, anchorMax, kSwitchOff);
+  rj::Image& handle = ui.AddImage(background.gameObject(), "Handle", {0.3f, 0.1f}, {0.7f, 0.9f}, kHandle);
+  // Taps on the handle belong to the switch.
+  handle.SetRaycastTarget(false);
+
+  T& control = background.gameObject().AddComponent<T>();
+  control.onColorBg = kSwitchOn;
+  control.offColorBg = kSwitchOff;
+  control.toggleBgImage = rj::MakeHandle(background);
+  control.toggle = rj::MakeHandle(background.gameObject().GetComponent<rj::RectTransform>());
+  control.handle = handle.gameObject().handle();
+  control.data = dataHolder.handle();
+  control.handleOffset = kHandleOffset;
+  control.speed = kSwitchSpeed;
+
+  rj::Button& tap = background.gameObject().AddComponent<rj::Button>();
+  // The switch paints its own background.
+  tap.SetTransition(rj::Selectable::Transition::None);
+  tap.onClick.Subscribe([target = rj::MakeHandle(control)] {
+    if (T* s = target.Get()) s->Switching();
+  });
+  return control;
+}
+
+}  // namespace
+
+void BuildGDPRStep(rj::Scene& scene) {
+  rj::GameObject& dataHolder = scene.CreateObject("PersistentDataGDPR");
+  auto& data = dataHolder.AddComponent<PersistentDataGDPR>();
+  scene.CreateObject("GDPRController").AddComponent<GDPRController>();
+
+  // Consent goes on its own object now so that the buttons can be wired to it;
+  // its fields are filled in below, before anything wakes up.
+  auto& consent = scene.CreateObject("Consent").AddComponent<Consent>();
+  const rj::Handle<Consent> consentHandle = rj::MakeHandle(consent);
+
+  UiBuilder ui(scene, "Canvas");
+  ui.AddImage(ui.root(), "Backdrop", {0, 0}, {1, 1}, kBackdrop);
+
+  // First panel: the consent switch and Play.
+  rj::GameObject& first = AddPanel(ui, "FirstWindow", kPanel);
+  LocalizedText(ui, first, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
+  LocalizedText(ui, first, "Info", "GDPR_INFO",
+                "We and our partners use data about how you play to improve the game and to show you ads. "
+                "You can change your choices at any time in the settings.",
+                {0.08f, 0.58f}, {0.92f, 0.8f}, kBodySize);
+  auto& consentSwitch = AddSwitch<ToggleController>(ui, first, "ConsentSwitch", {0.08f, 0.45f}, {0.28f, 0.5f}, dataHolder);
+  LocalizedText(ui, first, "ConsentLabel", "GDPR_AGE_CONSENT",
+                "I am 16 or older and I accept the Terms of Use and the Privacy Policy.", {0.32f, 0.4f},
+                {0.92f, 0.55f}, 40)
+      .SetAlignment(rj::TextAnchor::MiddleLeft);
+  Wire(ui.AddButton(first, "PrivacyPolicy", "PRIVACY POLICY", {0.25f, 0.32f}, {0.75f, 0.37f}, kLink, 36), consentHandle,
+       &Consent::ClickedPrivacyPolicy);
+  Wire(LocalizedButton(ui, first, "MoreInfo", "MORE_INFO", "MORE INFO", {0.08f, 0.2f}, {0.48f, 0.27f}, kSecondary),
+       consentHandle, &Consent::ClickedMoreInfoFirstWindow);
+  Wire(LocalizedButton(ui, first, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.2f}, {0.92f, 0.27f}, kSecondary),
+       consentHandle, &Consent::ClickOnSettings);
+  rj::Button& playFirst = LocalizedButton(ui, first, "Play", "PLAY", "PLAY", {0.2f, 0.07f}, {0.8f, 0.16f}, kSwitchOff);
+  Wire(playFirst, consentHandle, &Consent::ClickedPlayFirstWindow);
+  consentSwitch.playButton = rj::MakeHandle(playFirst);
+
+  // Second panel: more information.
+  rj::GameObject& second = AddPanel(ui, "SecondWindow", kPanel);
+  LocalizedText(ui, second, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
+  ui.AddText(second, "Details",
+             "While you play, the game records how far you fly, what you buy and how long you play, so that we "
+             "can see what to improve. Our advertising partners use your device's advertising identifier to "
+             "choose the ads you see and to count how often they are shown.\n\n"
+             "In the settings you can turn usage analytics and personalised ads off. The game stays free and "
+             "playable either way, and you can come back here from the game's settings menu at any time.",
+             {0.08f, 0.4f}, {0.92f, 0.8f}, 40);
+  Wire(ui.AddButton(second, "PrivacyPolicy", "PRIVACY POLICY", {0.25f, 0.32f}, {0.75f, 0.37f}, kLink, 36),
+       consentHandle, &Consent::ClickedPrivacyPolicy);
+  Wire(LocalizedButton(ui, second, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary),
+       consentHandle, &Consent::ClickedMoreInfoSecondWindow);
+  Wire(LocalizedButton(ui, second, "Back", "BACK", "BACK", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
+       &Consent::ClickedBackSecondWindow);
+
+  // Third panel: the two choices, Save and a Play of its own.
+  rj::GameObject& third = AddPanel(ui, "ThirdWindow", kPanel);
+  LocalizedText(ui, third, "Title", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
+  LocalizedText(ui, third, "AnalyticsLabel", "GDPR_ANALYTICS", "Usage analytics", {0.08f, 0.64f}, {0.68f, 0.72f},
+                kBodySize)
+      .SetAlignment(rj::TextAnchor::MiddleLeft);
+  auto& analyticsSwitch =
+      AddSwitch<ToggleControllerAnalytics>(ui, third, "AnalyticsSwitch", {0.72f, 0.655f}, {0.92f, 0.705f}, dataHolder);
+  LocalizedText(ui, third, "PersonalisedAdsLabel", "GDPR_PERSONALISED_ADS", "Personalised ads", {0.08f, 0.5f},
+                {0.68f, 0.58f}, kBodySize)
+      .SetAlignment(rj::TextAnchor::MiddleLeft);
+  auto& adsSwitch = AddSwitch<ToggleControllerPersonalisedAds>(ui, third, "PersonalisedAdsSwitch", {0.72f, 0.515f},
+                                                               {0.92f, 0.565f}, dataHolder);
+  rj::Text& caption = ui.AddText(third, "PersonalisedAdsCaption",
+                                 std::string(ToggleControllerPersonalisedAds::kCaptionOn), {0.08f, 0.43f},
+                                 {0.92f, 0.49f}, 34);
+  caption.SetAlignment(rj::TextAnchor::MiddleLeft);
+  adsSwitch.seePersonalisedAds = caption.gameObject().handle();
+  Wire(LocalizedButton(ui, third, "Save", "SAVE", "SAVE", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
+       &Consent::ClickOnSave);
+  Wire(LocalizedButton(ui, third, "Play", "PLAY", "PLAY", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary), consentHandle,
+       &Consent::ClickedPlayThirdWindow);
+
+  // Fourth panel: the warning when analytics is off.
+  rj::GameObject& fourth = AddPanel(ui, "FourthWindow", kWarningPanel);
+  LocalizedText(ui, fourth, "Warning", "GDPR_ANALYTICS_WARNING",
+                "Without analytics we cannot see what to improve in the game. Are you sure?", {0.08f, 0.45f},
+                {0.92f, 0.7f}, 52);
+  Wire(LocalizedButton(ui, fourth, "IUnderstand", "I_UNDERSTAND", "I UNDERSTAND", {0.52f, 0.2f}, {0.92f, 0.28f},
+                       kPrimary),
+       consentHandle, &Consent::ClickIUnderstand);
+  Wire(LocalizedButton(ui, fourth, "FixSettings", "FIX_SETTINGS", "CHANGE SETTINGS", {0.08f, 0.2f}, {0.48f, 0.28f},
+                       kSecondary),
+       consentHandle, &Consent::FixSettings);
+
+  consent.firstWindow = first.handle();
+  consent.secondWindow = second.handle();
+  consent.thirdWindow = third.handle();
+  consent.fourthWindow = fourth.handle();
+  consent.toggleControllerAge = rj::MakeHandle(consentSwitch);
+  consent.toggleControllerPersonalisedAds = rj::MakeHandle(adsSwitch);
+  consent.toggleControllerAnalytics = rj::MakeHandle(analyticsSwitch);
+  consent.data = rj::MakeHandle(data);
+}
