@@ -4,7 +4,9 @@
 
 #include "platform/engine/runtime.h"
 #include "platform/render/particle_system.h"
+#include "scenes/gdpr_step.h"
 #include "scenes/loading_screen.h"
+#include "scenes/main_game.h"
 
 namespace {
 
@@ -52,4 +54,6 @@ GameSettings LoadGameSettings() {
 
 void RegisterGameScenes() {
   rj::SceneManager::RegisterScene("LoadingScreen", BuildLoadingScreen);
+  rj::SceneManager::RegisterScene("GDPRStep", BuildGDPRStep);
+  rj::SceneManager::RegisterScene("MainGame", BuildMainGame);
 }

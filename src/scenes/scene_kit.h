@@ -1,0 +1,30 @@
+#pragma once
+// Small builders the scenes use for props: a coloured primitive with or
+// without a collider, in one call.
+
+#include <string>
+
+#include "platform/engine/runtime.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace scene_kit {
+
+/// A visible primitive: `size` is its local scale.
+rj::MeshRenderer& AddShape(rj::GameObject& parent, std::string name, rj::PrimitiveType type, rj::Vector3 localPos,
+                           rj::Vector3 size, rj::Color color);
+
+/// A root object in `scene` at a world pose.
+rj::GameObject& AddRoot(rj::Scene& scene, std::string name, rj::Vector3 position,
+                        rj::Quaternion rotation = rj::Quaternion::identity());
+
+/// A static box (collider and renderer) whose centre is `position`.
+rj::GameObject& AddStaticBox(rj::Scene& scene, std::string name, rj::Vector3 position, rj::Vector3 size,
+                             rj::Quaternion rotation, rj::Color color, std::string tag = "Untagged");
+
+/// A trigger box (no renderer) whose centre is `position`.
+rj::GameObject& AddTriggerBox(rj::Scene& scene, std::string name, rj::Vector3 position, rj::Vector3 size);
+
+/// A material with a main colour (and an emission colour when given).
+rj::Material ColorMaterial(rj::Color color, rj::Color emission = rj::Color::black());
+
+}  // namespace scene_kit
