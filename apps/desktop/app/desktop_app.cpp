@@ -1,0 +1,203 @@
+#include "app/desktop_app.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/demo_scene.h"
+#include "game_setup.h"
+#include "platform/engine/runtime.h"
+#include "render/png_writer.h"
+
+namespace rj::desktop {
+
+namespace {
+
+/// Samples per pixel of the frame. Multisampling costs software renderers
+/// (llvmpipe, as under Xvfb) about three times the frame time, so none.
+constexpr int kSamples = 1;
+
+bool SceneIsRegistered(const std::string& name) {
+  for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
+    const std::string n = SceneManager::GetSceneNameByBuildIndex(i);
+    if (n.size() == name.size() &&
+        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() {
+  if (renderer_) Quit();
+  renderer_.reset();
+  window_.reset();
+}
+
+bool DesktopApp::Start() {
+  Log::SetEchoLevel(options_.verbose ? LogLevel::Info : LogLevel::Warning);
+  const bool scripted = options_.frames > 0;
+  WindowConfig wc;
+  wc.width = options_.width;
+  wc.height = options_.height;
+  wc.hidden = scripted;
+  window_ = Window::Open(wc, error_);
+  if (!window_) return false;
+  rendererName_ = window_->RendererName();
+  int dw = 0, dh = 0;
+  window_->DrawableSize(dw, dh);
+
+  GameSetup setup;
+  setup.dataDir = options_.dataDir;
+  setup.assetDir = options_.assetDir;
+  setup.configServer = options_.configServer;
+  setup.caFile = options_.caFile;
+  setup.seed = options_.seed;
+  setup.screenWidth = dw;
+  setup.screenHeight = dh;
+  if (!SetUpGame(setup)) {
+    error_ = "cannot use data folder " + options_.dataDir;
+    return false;
+  }
+  RegisterDemoScene();
+  // The game sets its own rate when its settings load; until then, the same 30.
+  Time::SetTargetFrameRate(30);
+  if (!scripted) AdOverlay::KeepAdsUntilClosed();
+  input_.SetLifecycleEvents(!scripted);
+  FollowWindowSize();
+
+  fonts_.Load(Resources::assetDirectory());
+  FrameRenderer::Hooks hooks;
+  hooks.beginPlatformFrame = [] { ImGui_ImplSDL2_NewFrame(); };
+  hooks.drawOverlay = [this] { DrawOverlays(); };
+  renderer_ = std::make_unique<FrameRenderer>(fonts_, std::move(hooks));
+  if (!renderer_->Init(dw, dh, kSamples)) {
+    error_ = "the OpenGL renderer could not start (" + rendererName_ + ")";
+    renderer_.reset();
+    return false;
+  }
+  renderer_->Attach();
+
+  if (options_.scene.empty()) {
+    LoadFirstScene();
+  } else if (SceneIsRegistered(options_.scene)) {
+    SceneManager::LoadScene(options_.scene);
+  } else {
+    error_ = "unknown scene " + options_.scene;
+    return false;
+  }
+  lastFrameStart_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+int DesktopApp::Run() {
+  if (options_.frames > 0) {
+    while (frame_ < options_.frames && !quitRequested()) Frame(true);
+    bool ok = true;
+    if (!options_.screenshot.empty()) ok = SaveScreenshot(options_.screenshot);
+    Quit();
+    return ok ? 0 : 1;
+  }
+  while (!quitRequested()) Frame(false);
+  return 0;
+}
+
+bool DesktopApp::quitRequested() const { return Engine::Instance().quitRequested(); }
+
+void DesktopApp::Quit() {
+  if (!quitRequested()) Application::Quit();
+}
+
+int DesktopApp::width() const { return renderer_ ? renderer_->width() : 0; }
+int DesktopApp::height() const { return renderer_ ? renderer_->height() : 0; }
+
+void DesktopApp::ReadLastFrame(std::vector<std::uint8_t>& rgba) const {
+  if (renderer_) renderer_->ReadLastFrame(rgba);
+}
+
+bool DesktopApp::SaveScreenshot(const std::string& path) {
+  if (!renderer_ || renderer_->framesDrawn() == 0) {
+    error_ = "no frame was drawn";
+    return false;
+  }
+  std::vector<std::uint8_t> rgba;
+  renderer_->ReadLastFrame(rgba);
+  if (!WritePng(path, renderer_->width(), renderer_->height(), rgba)) {
+    error_ = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+void DesktopApp::FollowWindowSize() {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  window_->WindowSize(ww, wh);
+  window_->DrawableSize(dw, dh);
+  input_.SetGeometry(ww, wh, dw, dh);
+  Screen::SetResolution(dw, dh);
+  if (renderer_) renderer_->Resize(dw, dh);
+}
+
+void DesktopApp::PumpEvents(bool scripted) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (input_.Handle(e, io.WantCaptureMouse, io.WantCaptureKeyboard)) {
+      case InputBridge::Request::Quit: Quit(); break;
+      case InputBridge::Request::Resized: FollowWindowSize(); break;
+      case InputBridge::Request::None: break;
+    }
+  }
+  (void)scripted;
+}
+
+void DesktopApp::ApplyScriptedPresses() {
+  const float w = static_cast<float>(width()), h = static_cast<float>(height());
+  for (const ScriptedPress& p : options_.presses) {
+    const Vector2 at{p.x * w, (1.0f - p.y) * h};
+    if (frame_ == p.frame) InputSource::PointerDown(0, at);
+    if (frame_ == p.frame + p.holdFrames) InputSource::PointerUp(0, at);
+  }
+}
+
+void DesktopApp::DrawOverlays() {
+  if (DebugOverlay::Enabled()) debug_.Draw(lastFrameMs_);
+  ads_.Draw(width(), height());
+}
+
+void DesktopApp::Frame(bool fixedStep) {
+  if (!renderer_ || quitRequested()) return;
+  PumpEvents(fixedStep);
+  if (quitRequested()) return;
+  // Away from the screen the game gets one frame to hear of the pause, then
+  // none until it returns, as on a phone.
+  if (input_.paused() && pauseDelivered_) {
+    SDL_WaitEventTimeout(nullptr, 100);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  lastFrameMs_ = std::chrono::duration<double, std::milli>(start - lastFrameStart_).count();
+  lastFrameStart_ = start;
+  ++frame_;
+  ApplyScriptedPresses();
+  Engine& engine = Engine::Instance();
+  if (fixedStep)
+    engine.Step(engine.framePeriod());
+  else
+    engine.StepWallClock();
+  pauseDelivered_ = input_.paused();
+  if (quitRequested()) return;
+  int ww = 0, wh = 0;
+  window_->DrawableSize(ww, wh);
+  renderer_->Present(ww, wh);
+  window_->Swap();
+}
+
+}  // namespace rj::desktop

@@ -1,0 +1,410 @@
+#include "render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/math/mathf.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/trail_renderer.h"
+
+namespace rj::desktop {
+
+namespace {
+
+// Fog is computed per fragment from the eye distance with the same three
+// formulas as RenderSettings::FogFactor.
+constexpr const char* kFogFunction = R"(
+uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;   // density, start, end
+float FogFactor(float d) {
+  if (uFogMode == 1) {
+    float span = uFogParams.z - uFogParams.y;
+    if (span <= 0.0) return d < uFogParams.z ? 1.0 : 0.0;
+    return clamp((uFogParams.z - d) / span, 0.0, 1.0);
+  }
+  if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+  if (uFogMode == 3) { float k = uFogParams.x * d; return clamp(exp(-k * k), 0.0, 1.0); }
+  return 1.0;
+}
+)";
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec3 vWorld;
+out float vDistance;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormal * aNormal;
+  vDistance = length((uView * world).xyz);
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragmentHead = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in float vDistance;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;    // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uTwoSided;
+uniform vec3 uEye;
+out vec4 fragColor;
+)";
+
+constexpr const char* kLitFragmentBody = R"(
+void main() {
+  vec3 n = normalize(vNormal);
+  // Flat shapes (quads, planes) are lit on whichever side faces the eye.
+  if (uTwoSided == 1 && dot(n, uEye - vWorld) < 0.0) n = -n;
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  vec3 c = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+  c = mix(uFogColor, c, FogFactor(vDistance));
+  fragColor = vec4(c, uColor.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the whole viewport.
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  // At the far plane: drawn after the opaque meshes, it only fills what they left.
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uForward;   // camera axes in world space; right and up scaled by the lens
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
+  float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+  fragColor = vec4(mix(uBottom, uTop, t), 1.0);
+}
+)";
+
+constexpr const char* kEffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vDistance = length((uView * vec4(aPosition, 1.0)).xyz);
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kEffectFragmentHead = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+uniform int uRound;   // 1: soft round particle, 0: flat ribbon
+out vec4 fragColor;
+)";
+
+constexpr const char* kEffectFragmentBody = R"(
+void main() {
+  float a = vColor.a;
+  if (uRound == 1) a *= 1.0 - smoothstep(0.45, 1.0, length(vUv * 2.0 - 1.0));
+  if (a <= 0.004) discard;
+  fragColor = vec4(mix(uFogColor, vColor.rgb, FogFactor(vDistance)), a);
+}
+)";
+
+Color AlbedoOf(const Material& m) {
+  if (m.HasColor("_Color")) return m.GetColor("_Color");
+  if (m.HasColor("_BaseColor")) return m.GetColor("_BaseColor");
+  return Color::white();
+}
+
+Mat4 ViewOf(const Camera& c) {
+  float m[16];
+  c.WorldToCameraMatrix(m);
+  return Mat4::FromArray(m);
+}
+
+Mat4 ProjectionOf(const Camera& c) {
+  float m[16];
+  c.ProjectionMatrixGL(m);
+  return Mat4::FromArray(m);
+}
+
+}  // namespace
+
+Vector3 SceneRenderer::SunDirection() {
+  // The usual default sun of a new scene: 50 degrees down, turned 30 degrees.
+  return (Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward()).normalized();
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
+  if (effectVbo_) glDeleteBuffers(1, &effectVbo_);
+}
+
+bool SceneRenderer::Init() {
+  const std::string litFragment = std::string(kLitFragmentHead) + kFogFunction + kLitFragmentBody;
+  const std::string effectFragment = std::string(kEffectFragmentHead) + kFogFunction + kEffectFragmentBody;
+  bool ok = lit_.Build("lit", kLitVertex, litFragment.c_str());
+  ok = sky_.Build("sky", kSkyVertex, kSkyFragment) && ok;
+  ok = effect_.Build("effect", kEffectVertex, effectFragment.c_str()) && ok;
+
+  litU_ = {lit_.Uniform("uModel"),      lit_.Uniform("uViewProj"),  lit_.Uniform("uView"),
+           lit_.Uniform("uNormal"),     lit_.Uniform("uColor"),     lit_.Uniform("uEmission"),
+           lit_.Uniform("uLightDir"),   lit_.Uniform("uLightColor"), lit_.Uniform("uAmbient"),
+           lit_.Uniform("uTwoSided"),   lit_.Uniform("uEye"),       lit_.Uniform("uFogMode"),
+           lit_.Uniform("uFogColor"),   lit_.Uniform("uFogParams")};
+  skyU_ = {sky_.Uniform("uForward"), sky_.Uniform("uRight"), sky_.Uniform("uUp"), sky_.Uniform("uTop"),
+           sky_.Uniform("uBottom")};
+  effectU_ = {effect_.Uniform("uViewProj"), effect_.Uniform("uView"),      effect_.Uniform("uRound"),
+              effect_.Uniform("uFogMode"),  effect_.Uniform("uFogColor"), effect_.Uniform("uFogParams")};
+
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &effectVao_);
+  glGenBuffers(1, &effectVbo_);
+  glBindVertexArray(effectVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, r)));
+  glBindVertexArray(0);
+  return ok;
+}
+
+void SceneRenderer::Draw(int width, int height) {
+  cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  if (cameras_.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  for (const Camera* c : cameras_) DrawCamera(*c, width, height);
+}
+
+void SceneRenderer::SetFogUniforms(GLint mode, GLint color, GLint params) {
+  int m = 0;
+  if (RenderSettings::fog) {
+    switch (RenderSettings::fogMode) {
+      case FogMode::Linear: m = 1; break;
+      case FogMode::Exponential: m = 2; break;
+      case FogMode::ExponentialSquared: m = 3; break;
+    }
+  }
+  const Color f = RenderSettings::fogColor;
+  glUniform1i(mode, m);
+  glUniform3f(color, f.r, f.g, f.b);
+  glUniform3f(params, RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+}
+
+void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags()) {
+    case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::SolidColor: {
+      const Color b = camera.backgroundColor();
+      glClearColor(b.r, b.g, b.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  const Mat4 view = ViewOf(camera);
+  const Mat4 viewProj = ProjectionOf(camera) * view;
+  DrawMeshes(view, viewProj, camera.transform().position());
+  if (camera.clearFlags() == CameraClearFlags::Skybox) DrawSky(camera);
+  DrawEffects(view, viewProj, camera);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void SceneRenderer::DrawSky(const Camera& camera) {
+  if (!sky_.valid()) return;
+  const Transform& t = camera.transform();
+  const float tanY = std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
+  const float tanX = tanY * camera.aspect();
+  const Vector3 f = t.forward(), r = t.right() * tanX, u = t.up() * tanY;
+  const Color top = RenderSettings::skyboxTopColor, bottom = RenderSettings::skyboxBottomColor;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  sky_.Use();
+  glUniform3f(skyU_.forward, f.x, f.y, f.z);
+  glUniform3f(skyU_.right, r.x, r.y, r.z);
+  glUniform3f(skyU_.up, u.x, u.y, u.z);
+  glUniform3f(skyU_.top, top.r, top.g, top.b);
+  glUniform3f(skyU_.bottom, bottom.r, bottom.g, bottom.b);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawMeshes(const Mat4& view, const Mat4& viewProj, Vector3 eye) {
+  if (!lit_.valid()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  lit_.Use();
+  const Vector3 toLight = -SunDirection();
+  const Color amb = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
+  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(litU_.view, 1, GL_FALSE, view.m);
+  glUniform3f(litU_.lightDir, toLight.x, toLight.y, toLight.z);
+  glUniform3f(litU_.lightColor, 1.0f, 0.956f, 0.839f);
+  glUniform3f(litU_.ambient, amb.r, amb.g, amb.b);
+  glUniform3f(litU_.eye, eye.x, eye.y, eye.z);
+  SetFogUniforms(litU_.fogMode, litU_.fogColor, litU_.fogParams);
+
+  auto drawOne = [&](const MeshRenderer& r) {
+    float model[16];
+    r.transform().WorldMatrix(model);
+    const Mat4 m = Mat4::FromArray(model);
+    float normal[9];
+    m.NormalMatrix(normal);
+    const Color c = AlbedoOf(r.material());
+    const Color e = r.material().GetColor("_EmissionColor");
+    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, m.m);
+    glUniformMatrix3fv(litU_.normal, 1, GL_FALSE, normal);
+    glUniform4f(litU_.color, c.r, c.g, c.b, c.a);
+    glUniform3f(litU_.emission, e.r, e.g, e.b);
+    const PrimitiveType p = r.primitive();
+    glUniform1i(litU_.twoSided, p == PrimitiveType::Quad || p == PrimitiveType::Plane ? 1 : 0);
+    const GLsizei count = meshes_.Bind(p);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  };
+
+  // Opaque first, nearest first so hidden pixels fail the depth test before
+  // they are shaded; see-through ones after, farthest first.
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  opaque_.clear();
+  transparent_.clear();
+  for (const MeshRenderer* r : MeshRenderer::all()) {
+    const float d = (r->transform().position() - eye).sqrMagnitude();
+    (AlbedoOf(r->material()).a < 0.999f ? transparent_ : opaque_).push_back({r, d});
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
+  for (const Sorted& o : opaque_) drawOne(*o.renderer);
+  if (transparent_.empty()) return;
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Sorted& t : transparent_) drawOne(*t.renderer);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawEffects(const Mat4& view, const Mat4& viewProj, const Camera& camera) {
+  if (!effect_.valid()) return;
+  const Transform& ct = camera.transform();
+  const Vector3 eye = ct.position();
+  const Vector3 right = ct.right(), up = ct.up();
+
+  ribbons_.clear();
+  for (const LineRenderer* line : LineRenderer::all()) {
+    const int n = line->positionCount();
+    points_.clear();
+    for (int i = 0; i < n; ++i) {
+      const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+      const float w = Mathf::Lerp(line->startWidth(), line->endWidth(), t) * line->widthMultiplier();
+      points_.push_back({line->GetWorldPosition(i), w, Color::Lerp(line->startColor(), line->endColor(), t)});
+    }
+    AppendRibbon(points_, eye, line->loop(), ribbons_);
+  }
+  for (const TrailRenderer* trail : TrailRenderer::all()) {
+    const int n = trail->positionCount();
+    points_.clear();
+    for (int i = 0; i < n; ++i) points_.push_back({trail->GetPoint(i).position, 0, {}});
+    // The ribbon reaches the object itself, not only its last recorded point.
+    if (trail->emitting() && n > 0) points_.push_back({trail->transform().position(), 0, {}});
+    const size_t count = points_.size();
+    for (size_t i = 0; i < count; ++i) {
+      // 0 at the oldest point (the tail), 1 at the head.
+      const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 1.0f;
+      points_[i].width = Mathf::Lerp(trail->endWidth(), trail->startWidth(), t);
+      points_[i].color = Color::Lerp(trail->endColor(), trail->startColor(), t);
+    }
+    AppendRibbon(points_, eye, false, ribbons_);
+  }
+
+  particles_.clear();
+  for (const ParticleSystem* ps : ParticleSystem::all()) {
+    const bool local = ps->simulationSpace() == ParticleSimulationSpace::Local;
+    const Transform& pt = ps->transform();
+    const Particle* p = ps->particles();
+    for (int i = 0; i < ps->particleCount(); ++i) {
+      const Vector3 at = local ? pt.TransformPoint(p[i].position) : p[i].position;
+      AppendBillboard(at, ps->SizeOf(p[i]), ps->ColorOf(p[i]), right, up, particles_);
+    }
+  }
+  if (ribbons_.empty() && particles_.empty()) return;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  effect_.Use();
+  glUniformMatrix4fv(effectU_.viewProj, 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(effectU_.view, 1, GL_FALSE, view.m);
+  SetFogUniforms(effectU_.fogMode, effectU_.fogColor, effectU_.fogParams);
+  glBindVertexArray(effectVao_);
+  DrawEffectList(ribbons_, false);
+  DrawEffectList(particles_, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawEffectList(const std::vector<EffectVertex>& vertices, bool round) {
+  if (vertices.empty()) return;
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex));
+  glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+  if (bytes > effectCapacity_) {
+    effectCapacity_ = std::max(bytes, effectCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, effectCapacity_, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  glUniform1i(effectU_.round, round ? 1 : 0);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+}  // namespace rj::desktop

@@ -1,0 +1,56 @@
+#pragma once
+// UiRenderer: draws the UI model with Dear ImGui draw lists: the world texts
+// (projected through the main camera), then every canvas in the UI draw
+// list's order: images (plain, round sprites, partial fills) and texts
+// (wrapped, aligned, best fit). Screen canvases map straight to pixels;
+// world canvases and world texts are mapped vertex by vertex through their
+// transform and the camera, so they keep their perspective.
+
+#include <vector>
+
+#include "platform/ui/ui_draw_list.h"
+#include "render/font_set.h"
+#include "render/text_layout.h"
+
+struct ImDrawList;
+
+namespace rj {
+class Camera;
+class Transform;
+}  // namespace rj
+
+namespace rj::desktop {
+
+class UiRenderer {
+ public:
+  explicit UiRenderer(const FontSet& fonts) : fonts_(fonts) {}
+
+  /// Appends the frame's world texts and UI to `list`, for a frame of
+  /// `width` × `height` pixels.
+  void Draw(ImDrawList& list, int width, int height);
+
+  /// Whether an image's sprite name asks for a round shape ("circle",
+  /// "knob", "round" or "dot" anywhere in it, any case).
+  static bool IsRoundSprite(const std::string& sprite);
+
+ private:
+  /// Where a vertex drawn in "flipped canvas space" (x, -y) lands on screen.
+  struct Mapping {
+    enum class Kind { Screen, WorldCanvas, WorldText } kind = Kind::Screen;
+    float height = 0;
+    const Transform* transform = nullptr;
+    const Camera* camera = nullptr;
+    float unit = 1;  // world texts: metres per drawing unit
+  };
+  void MapVertices(ImDrawList& list, int from, const Mapping& m) const;
+  bool InFront(const Mapping& m, const Vector2* canvasPoints, int count) const;
+  void DrawItem(ImDrawList& list, const UiDrawItem& item, const Mapping& m);
+  void DrawWorldTexts(ImDrawList& list, int height);
+
+  const FontSet& fonts_;
+  std::vector<UiDrawItem> items_;
+  TextLayout layout_;
+  std::vector<Vector2> polygon_;
+};
+
+}  // namespace rj::desktop
