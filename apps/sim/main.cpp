@@ -1,4 +1,6 @@
 // rampjet-sim: the game headless on a virtual clock, as fast as the CPU allows.
+// A bot plays rounds of MainGame through the raw input path and each round is
+// reported on stdout.
 
 #include <chrono>
 #include <cstdio>
@@ -6,21 +8,28 @@
 
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
+#include "persistence/save_game_progress.h"
 #include "platform/store/preference_store.h"
+#include "sim_bot.h"
 #include "sim_options.h"
 
 namespace {
 
-/// Runs frames at the game's frame rate until the active scene is `name` or
-/// `seconds` of game time have passed; returns whether it got there.
-bool RunUntilScene(const std::string& name, double seconds) {
-  rj::Engine& engine = rj::Engine::Instance();
-  const int frames = static_cast<int>(seconds / engine.framePeriod());
-  for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
-    engine.Step(engine.framePeriod());
-    if (rj::SceneManager::GetActiveScene().name() == name) return true;
+void PrintReport(const RoundReport& r, bool json) {
+  if (json) {
+    std::printf(
+        "{\"round\": %d, \"onboarding\": %d, \"completed\": %s, \"distance_m\": %.2f, \"best_m\": %.2f, "
+        "\"air_time_s\": %.3f, \"max_height_m\": %.2f, \"max_speed_kmh\": %.1f, \"game_time_s\": %.3f, "
+        "\"wall_ms\": %.1f}\n",
+        r.round, r.onboarding, r.completed ? "true" : "false", r.distance_m, r.best_m, r.air_time_s, r.max_height_m,
+        r.max_speed_kmh, r.game_time_s, r.wall_ms);
+  } else {
+    std::printf("round %d (onboarding %d)%s: %.1f m (best %.1f m), %.2f s in the air, top %.1f m high, %.0f km/h; "
+                "%.1f s game time in %.1f ms\n",
+                r.round, r.onboarding, r.completed ? "" : " abandoned", r.distance_m, r.best_m, r.air_time_s,
+                r.max_height_m, r.max_speed_kmh, r.game_time_s, r.wall_ms);
   }
-  return false;
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -29,6 +38,11 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   const auto options = ParseSimOptions(argc, argv, exitCode);
   if (!options) return exitCode;
+  const auto policy = SimBot::ParsePolicy(options->policy);
+  if (!policy) {
+    std::fprintf(stderr, "rampjet-sim: unknown policy '%s'\n", options->policy.c_str());
+    return 2;
+  }
 
   rj::Log::SetEchoLevel(options->verbose ? rj::LogLevel::Info : rj::LogLevel::Error);
   GameSetup setup;
@@ -42,24 +56,37 @@ int main(int argc, char** argv) {
     rj::Prefs().SetInt("ON_BOARDING", *options->onboarding);
     rj::Prefs().Save();
   }
-
-  const auto wallStart = std::chrono::steady_clock::now();
-  LoadFirstScene();
-  const bool reachedLoading = RunUntilScene("LoadingScreen", 1.0);
-  // Let the loader pick its next scene and the run-wide components settle.
-  rj::Engine::Instance().RunFor(2.0);
-  const auto wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-
-  const std::string active = rj::SceneManager::GetActiveScene().name();
-  if (options->json) {
-    std::printf("{\"loading_screen\": %s, \"active_scene\": \"%s\", \"frames\": %d, \"game_time_s\": %.3f, "
-                "\"wall_ms\": %.1f}\n",
-                reachedLoading ? "true" : "false", active.c_str(), rj::Time::frameCount(), rj::Time::time(), wallMs);
-  } else {
-    std::printf("loading screen: %s; active scene after 2 s: %s; %d frames, %.2f s game time, %.1f ms wall\n",
-                reachedLoading ? "ran" : "missing", active.c_str(), rj::Time::frameCount(), rj::Time::time(), wallMs);
+  if (options->levels) {
+    // Written as a saved game's levels, so the first scene loads them.
+    rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, (*options->levels)[0]);
+    rj::Prefs().SetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, (*options->levels)[1]);
+    rj::Prefs().SetInt(SaveGameProgress::OFFLINEEARNINGS_UPGRADECOUNT_KEY, (*options->levels)[2]);
+    rj::Prefs().SetInt(SaveGameProgress::GAMESAVED_KEY, 1);
+    rj::Prefs().Save();
   }
+
+  LoadFirstScene();
+  SimBot bot(*policy, options->maxRoundSeconds);
+  bot.SetTrace(options->trace);
+  rj::Engine& engine = rj::Engine::Instance();
+  // Generous cap on the whole run: every round, with time for the screens between them.
+  const double limit = (options->maxRoundSeconds + 30.0) * options->rounds + 60.0;
+  int abandoned = 0;
+  while (bot.roundsReported() < options->rounds && !engine.quitRequested() && rj::Time::realtimeSinceStartup() < limit) {
+    bot.BeforeFrame();
+    engine.Step(engine.framePeriod());
+    bot.AfterFrame();
+    for (const RoundReport& r : bot.TakeReports()) {
+      if (!r.completed) ++abandoned;
+      PrintReport(r, options->json);
+    }
+  }
+
+  const bool allPlayed = bot.roundsReported() == options->rounds;
+  if (!allPlayed)
+    std::fprintf(stderr, "rampjet-sim: played %d of %d rounds (active scene: %s)\n", bot.roundsReported(),
+                 options->rounds, rj::SceneManager::GetActiveScene().name().c_str());
   rj::Application::Quit();
-  return reachedLoading ? 0 : 1;
+  engine.Step(engine.framePeriod());
+  return allPlayed && abandoned == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "sim_options.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -14,13 +15,16 @@ const char* kUsage =
     "  --data-dir DIR        data folder (preference store, logs); persists between runs\n"
     "  --assets DIR          asset folder (default: the source tree's assets/)\n"
     "  --onboarding 0|1|2    onboarding variant written to the settings before the first scene\n"
+    "  --levels R,J,O        start from these ramp, jetpack and offline-earnings levels\n"
+    "  --levels R,J,O        start from these ramp, jetpack and offline-earnings levels\n"
     "  --seed S              random seed (default 1)\n"
     "  --policy NAME         bot policy: hold-after-ramp (default), tap-only, hold-always\n"
     "  --config-server URL   configuration server base address (e.g. https://127.0.0.1:8443)\n"
     "  --ca-file FILE        CA bundle that verifies the configuration server\n"
     "  --max-round-seconds S game seconds before a round is abandoned (default 120)\n"
     "  --json                one JSON object per round on stdout\n"
-    "  --verbose             echo the game's log to stderr\n";
+    "  --verbose             echo the game's log to stderr\n"
+    "  --trace               print the vehicle's state twice a second (stderr)\n";
 
 }  // namespace
 
@@ -48,6 +52,8 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
       o.json = true;
     } else if (arg == "--verbose") {
       o.verbose = true;
+    } else if (arg == "--trace") {
+      o.trace = true;
     } else {
       const char* v = value();
       if (v == nullptr) return fail("missing value for " + std::string(arg));
@@ -63,6 +69,19 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
         auto n = rj::ParseInt32(v);
         if (!n || *n < 0 || *n > 2) return fail("bad --onboarding (0, 1 or 2)");
         o.onboarding = *n;
+      } else if (arg == "--levels") {
+        // Three comma-separated levels: ramp, jetpack, offline earnings.
+        std::array<int, 3> levels{};
+        std::string_view rest = v;
+        for (size_t k = 0; k < levels.size(); ++k) {
+          const size_t comma = rest.find(',');
+          auto n = rj::ParseInt32(rest.substr(0, comma));
+          if (!n || *n < 0 || (k + 1 < levels.size()) == (comma == std::string_view::npos))
+            return fail("bad --levels (R,J,O)");
+          levels[k] = *n;
+          rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        }
+        o.levels = levels;
       } else if (arg == "--seed") {
         auto n = rj::ParseInt64(v);
         if (!n || *n < 0 || *n > 0xFFFFFFFFll) return fail("bad --seed");

@@ -1,6 +1,7 @@
 #pragma once
 // Command line of rampjet-sim.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,9 +11,11 @@ struct SimOptions {
   std::string dataDir;     // empty: the user's data folder
   std::string assetDir;    // empty: the assets the build was made from
   std::optional<int> onboarding;
+  std::optional<std::array<int, 3>> levels;  // ramp, jetpack, offline earnings
   std::uint32_t seed = 1;
   bool json = false;
   bool verbose = false;
+  bool trace = false;  // the vehicle's state twice a second, on stderr
   std::string policy = "hold-after-ramp";
   std::string configServer;
   std::string caFile;

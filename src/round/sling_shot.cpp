@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/game_manager.h"
 #include "economy/upgrades_manager.h"
 #include "platform/render/animator.h"
 #include "round/car_selector.h"
@@ -55,6 +56,9 @@ rj::Routine SlingShot::PullBack() {
     if (vehicle == nullptr) co_return;
     rj::Vector3 p = vehicle->transform().position();
     if (!(p.z > targetDistance)) co_return;
+    // Once the round has started the vehicle is the player's: pulling it back
+    // against the ramp push would hold it on the ramp for ever.
+    if (GameManager::Instance().gameState != GameState::menu) co_return;
     p.z -= rj::Time::deltaTime() * moveBackSpeed;
     vehicle->transform().SetPosition(p);
     co_await rj::NextFrame{};

@@ -1,5 +1,6 @@
 #include "scenes/main_game.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -48,6 +49,7 @@
 #include "round/my_camera.h"
 #include "round/player.h"
 #include "round/ragdoll_force.h"
+#include "round/recycle_if_out_of_view.h"
 #include "round/score_manager.h"
 #include "round/section_spawn_manager.h"
 #include "round/sling_shot.h"
@@ -71,20 +73,24 @@ struct LevelValues {
   // Ramp profile: its slope angle blends from the top angle to a small upturn at the end.
   float rampTopZ = -170.0f;         // leaves room behind the start for the pull-back
   float rampEndHeight = 14.0f;      // take-off height above the ground
-  float rampTopAngle = 32.0f;       // steep start: the run builds speed fast
-  float rampEndAngle = -8.0f;       // a slight kicker throws the vehicle upward
+  float rampTopAngle = 18.0f;       // steep start: the run builds speed fast
+  float kickerLength = 30.0f;       // the upturn at the end, long enough to ride smoothly
+  float rampEndAngle = -15.0f;       // a slight kicker throws the vehicle upward
   float rampWidth = 12.0f;
   int rampSegments = 24;            // short boxes follow the curve without visible kinks
   float vehicleStartZ = -150.0f;    // 20 units below the top: 50 ramp levels of pull-back fit
   float moveBackPerLevel = 0.4f;    // pull-back grows visibly but stays on the ramp
-  float moveBackSpeed = 6.0f;       // the pull-back takes a moment to read as a stretch
+  float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
   float bounceSpeed = 9.0f;         // band swing, radians per second
   float vehicleMass = 120.0f;       // heavy enough to sit firmly on its springs
+  float boostForce = 1000.0f;       // the controller's push down the ramp
   float wheelRadius = 0.45f;
   float suspensionSpring = 14000.0f;
   float suspensionDamper = 1600.0f;
   float groundLength = 400.0f;      // one recycled ground section
   int groundSections = 6;
+  float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view
+  float landingZoneHeight = 1.2f;   // touch-down volume: the chassis rides ~0.5 above the ground
   float jetpackMaxDuration = 8.0f;  // fuel cap of the jetpack upgrade, seconds
   // CustomizationManager (the scene's record of hand-set tuning values).
   float unitsPerMetre = 1.0f;              // one world unit is one metre of score
@@ -134,14 +140,17 @@ std::vector<RampPoint> RampProfile() {
   const int n = kLevel.rampSegments;
   const float length = -kLevel.rampTopZ;
   std::vector<RampPoint> points(static_cast<size_t>(n) + 1);
-  // Integrate from the end backwards so the end height is exact.
+  // A straight slope, then the kicker bends it up over its last stretch.
+  // Integrated from the end backwards so the take-off height is exact.
   points.back() = {0.0f, kLevel.rampEndHeight, kLevel.rampEndAngle};
+  const float dz = length / static_cast<float>(n);
   for (int i = n - 1; i >= 0; --i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    const float angle = kLevel.rampTopAngle + (kLevel.rampEndAngle - kLevel.rampTopAngle) * std::sqrt(t);
-    const float dz = length / static_cast<float>(n);
     const RampPoint& next = points[static_cast<size_t>(i) + 1];
-    points[static_cast<size_t>(i)] = {next.z - dz, next.y + dz * std::tan(angle * rj::Mathf::Deg2Rad), angle};
+    const float z = next.z - dz;
+    const float k = std::clamp((z + kLevel.kickerLength) / kLevel.kickerLength, 0.0f, 1.0f);
+    const float angle = kLevel.rampTopAngle + (kLevel.rampEndAngle - kLevel.rampTopAngle) * k;
+    const float midAngle = (angle + next.angle) / 2;
+    points[static_cast<size_t>(i)] = {z, next.y + dz * std::tan(midAngle * rj::Mathf::Deg2Rad), angle};
   }
   return points;
 }
@@ -192,6 +201,15 @@ rj::ObjectTemplate GroundSectionTemplate() {
     auto& r = root.AddComponent<rj::MeshRenderer>();
     r.SetPrimitive(rj::PrimitiveType::Box);
     r.SetMaterial(scene_kit::ColorMaterial(kGroundColor));
+    // The wheels hold the chassis clear of the ground, so touch-down is told by
+    // this thin volume just above it.
+    rj::GameObject& landing = root.scene().CreateObject("LandingZone", &root.transform());
+    landing.SetTag("Ground");
+    auto& zone = landing.AddComponent<rj::BoxCollider>();
+    zone.SetCenter({0, kLevel.landingZoneHeight / 2 / 2, 0});  // in the section's scaled units
+    zone.SetSize({1, kLevel.landingZoneHeight / 2, 1});
+    zone.SetIsTrigger(true);
+    root.AddComponent<RecycleIfOutOfView>();
   };
   return t;
 }
@@ -296,6 +314,7 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
         .SetLocalRotation(rj::Quaternion::Euler(0, 0, 90));
   }
   auto& wheelVehicle = root.AddComponent<WheelVehicle>();
+  wheelVehicle.boostForce = kLevel.boostForce;
   wheelVehicle.driveWheel = {rj::MakeHandle(wheels[2]), rj::MakeHandle(wheels[3])};
   wheelVehicle.turnWheel = {rj::MakeHandle(wheels[0]), rj::MakeHandle(wheels[1])};
 
@@ -552,16 +571,16 @@ void BuildMainGame(rj::Scene& scene) {
   const rj::ObjectTemplate groundTemplate = GroundSectionTemplate();
   for (int i = 0; i < kLevel.groundSections; ++i) {
     rj::GameObject& section = rj::Instantiate(groundTemplate, &sections.transform());
-    section.transform().SetPosition({0, -1, kLevel.rampTopZ + kLevel.groundLength * (static_cast<float>(i) + 0.5f)});
+    section.transform().SetPosition({0, 0, kLevel.rampTopZ + kLevel.groundLength * (static_cast<float>(i) + 0.5f)});
   }
   rj::GameObject& spawnPoint = AddRoot(scene, "SectionSpawnPoint",
-                                       {0, -1, kLevel.rampTopZ + kLevel.groundLength * (kLevel.groundSections - 0.5f)});
+                                       {0, 0, kLevel.rampTopZ + kLevel.groundLength * (kLevel.groundSections - 0.5f)});
   auto& spawner = spawnPoint.AddComponent<SectionSpawnManager>();
   spawner.generatonPoint = spawnPoint.handle();
-  spawner.destructionPoint = AddRoot(scene, "SectionDestructionPoint", {0, -1, kLevel.rampTopZ - 50}).handle();
   spawner.sectionsParent = sections.handle();
   spawner.groundSectionTemplate = groundTemplate;
   spawner.distanceBetweenSections = kLevel.groundLength;
+  spawner.deltaSections = kLevel.groundLength * static_cast<float>(kLevel.groundSections);
 
   // The vehicles: the car selector keeps the chosen soapbox.
   const float startY = RampHeightAt(profile, kLevel.vehicleStartZ) + 0.9f;
@@ -613,6 +632,10 @@ void BuildMainGame(rj::Scene& scene) {
   // Cameras: a tracker level with the vehicle, three framings per set, and the real camera.
   rj::GameObject& tracker = AddRoot(scene, "VehicleTracker", {0, startY, kLevel.vehicleStartZ});
   tracker.AddComponent<FollowPlayer>();  // finds the chosen vehicle when it starts
+  // Sections this far behind the vehicle move ahead of the others.
+  rj::GameObject& destruction = scene.CreateObject("SectionDestructionPoint", &tracker.transform());
+  destruction.transform().SetLocalPosition({0, 0, -kLevel.recycleBehind});
+  spawner.destructionPoint = destruction.handle();
   auto& cameras = scene.CreateObject("MyCamera").AddComponent<MyCamera>();
   cameras.cameras = {BuildCameraSet(scene, "Right", tracker, 1.0f), BuildCameraSet(scene, "Left", tracker, -1.0f)};
   cameras.tutorialCameraSet = BuildCameraSet(scene, "Tutorial", tracker, 1.0f);

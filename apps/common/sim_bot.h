@@ -1,0 +1,77 @@
+#pragma once
+// SimBot: a player for headless runs. It drives the game only through the raw
+// input path (touches at screen positions, the same events a phone or the
+// window sends): it accepts the privacy screen, taps to start a round, holds
+// the jetpack by its policy, and clicks the round-complete screen's buttons.
+// Every frame it also watches the round and measures what a report needs.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rj {
+class Button;
+}
+
+struct RoundReport {
+  int round = 0;  ///< 1-based, counted by this bot
+  int onboarding = 0;
+  bool completed = false;  ///< false: abandoned after the round time limit
+  double distance_m = 0, best_m = 0;
+  double air_time_s = 0, max_height_m = 0, max_speed_kmh = 0;
+  double game_time_s = 0, wall_ms = 0;
+};
+
+class SimBot {
+ public:
+  enum class Policy {
+    HoldAfterRamp,  ///< tap, then hold the jetpack from the ramp's end while fuel lasts
+    TapOnly,        ///< tap to start and never hold
+    HoldAlways,     ///< tap, then hold from the first frame of the round
+  };
+  static std::optional<Policy> ParsePolicy(const std::string& name);
+
+  SimBot(Policy policy, double maxRoundSeconds);
+
+  /// Call before every frame: feeds this frame's input.
+  void BeforeFrame();
+  /// Call after every frame: watches the round; may finish a report.
+  void AfterFrame();
+  /// The reports finished so far, oldest first; TakeReports empties the list.
+  std::vector<RoundReport> TakeReports();
+  int roundsReported() const { return roundsReported_; }
+  /// Prints the vehicle's state to stderr twice a second of game time.
+  void SetTrace(bool on) { trace_ = on; }
+
+  /// Clicks the first active, interactable button with this object name;
+  /// false when there is none. The press and release go out over two frames.
+  bool ClickButton(const std::string& name);
+
+ private:
+  enum class Phase { Idle, InRound, RoundOver };
+
+  void Touch(float x, float y);
+  void Release();
+  void WatchRound();
+  void FinishRound(bool completed);
+
+  Policy policy_;
+  double maxRoundSeconds_;
+  Phase phase_ = Phase::Idle;
+  bool touching_ = false;
+  bool releaseNextFrame_ = false;
+  float touchX_ = 0, touchY_ = 0;
+  double waitUntil_ = 0;  // game time before which the bot does not act
+
+  // The round being watched.
+  RoundReport current_;
+  double roundStartTime_ = 0;
+  double wallStart_ = 0;
+  float startHeight_ = 0;
+  bool leftRamp_ = false, landed_ = false;
+  double leftRampTime_ = 0;
+  int roundsReported_ = 0;
+  bool trace_ = false;
+  double nextTrace_ = 0;
+  std::vector<RoundReport> reports_;
+};
