@@ -3,6 +3,7 @@
 // component.h and engine.h and pinned by lifecycle_test.cpp.
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/engine/engine_state.h"
 
@@ -50,7 +51,16 @@ void EngineAccess::SetActiveInHierarchy(GameObject& g, bool active) { g.activeIn
 void EngineAccess::HierarchyChanged(GameObject& g) {
   const Transform* parent = g.transform_.parent_;
   const bool parentActive = !parent || parent->gameObject_->activeInHierarchy_;
-  std::vector<ObjectId> changed;
+  // Scratch lists reused across calls, one per nesting level (a callback below
+  // may change the hierarchy again), so activating objects does not allocate.
+  static std::deque<std::vector<ObjectId>> buffers;
+  static std::size_t depth = 0;
+  if (depth == buffers.size()) buffers.emplace_back();
+  std::vector<ObjectId>& changed = buffers[depth++];
+  struct Leave {
+    ~Leave() { --depth; }
+  } leave;
+  changed.clear();
   UpdateActiveFlags(g, parentActive, changed);
   // Callbacks may rearrange the hierarchy; ids make removed objects drop out.
   for (ObjectId id : changed) {

@@ -41,6 +41,10 @@ void Haptics::SetSupported(bool supported) { State().supported = supported; }
 void Haptics::Play(HapticTypes type) {
   HapticsState& s = State();
   if (type == HapticTypes::None || !s.supported) return;
+  // The log keeps the recent plays only, in one buffer reserved up front, so a
+  // long session neither grows it nor allocates while playing.
+  if (s.log.capacity() < kPlayLogCapacity) s.log.reserve(kPlayLogCapacity);
+  if (s.log.size() == kPlayLogCapacity) s.log.erase(s.log.begin(), s.log.begin() + kPlayLogCapacity / 2);
   s.log.push_back(HapticPlay{Time::frameCount(), Time::time(), type});
 }
 

@@ -34,7 +34,9 @@ class Haptics {
   /// without haptics.
   static void Play(HapticTypes type);
 
-  /// Every pattern played since the last ClearLog, oldest first.
+  /// The log holds at most this many plays; when full, its older half is dropped.
+  static constexpr std::size_t kPlayLogCapacity = 1024;
+  /// The patterns played since the last ClearLog (the most recent ones), oldest first.
   static const std::vector<HapticPlay>& PlayLog();
   static void ClearLog();
   /// Support back on and an empty log.

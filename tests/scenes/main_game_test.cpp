@@ -1,0 +1,127 @@
+// MainGame played headless through the raw input path, as rampjet-sim plays it:
+// the round's state machine, the scene reload between rounds, what is kept
+// across rounds, each onboarding variant, and distance growing with upgrades.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "game_setup.h"
+#include "persistence/save_game_progress.h"
+#include "persistence/settings_save.h"
+#include "platform/engine/runtime.h"
+#include "platform/store/preference_store.h"
+#include "sim_bot.h"
+
+namespace {
+
+struct Session {
+  std::vector<RoundReport> rounds;
+  std::vector<std::string> statesSeen;  // GameManager states in the order first seen per round
+  int sceneLoads = 0;
+};
+
+class MainGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  /// A fresh game in its own data folder (`tag` keeps several apart), with
+  /// `prefs` written before the first scene, played for `rounds` rounds.
+  Session Play(int rounds, const std::string& tag, const std::vector<std::pair<std::string_view, int>>& prefs = {}) {
+    GameSetup setup;
+    setup.dataDir = (dir_ / tag).string();
+    // Nothing listens here: the configuration fetch fails at once and the defaults stand.
+    setup.configServer = "https://127.0.0.1:9";
+    EXPECT_TRUE(SetUpGame(setup));
+    for (const auto& [key, value] : prefs) rj::Prefs().SetInt(key, value);
+    rj::Prefs().Save();
+    LoadFirstScene();
+
+    Session s;
+    SimBot bot(SimBot::Policy::HoldAfterRamp, 60.0);
+    rj::Engine& engine = rj::Engine::Instance();
+    rj::SceneManager::sceneLoaded().Subscribe([&s](rj::Scene& scene, rj::LoadSceneMode) {
+      if (scene.name() == "MainGame") ++s.sceneLoads;
+    });
+    GameState lastState = GameState::roundComplete;
+    for (int frame = 0; frame < 30 * 60 * rounds && bot.roundsReported() < rounds; ++frame) {
+      bot.BeforeFrame();
+      engine.Step(engine.framePeriod());
+      bot.AfterFrame();
+      if (const GameManager* game = rj::FindObjectOfType<GameManager>(); game && game->gameState != lastState) {
+        lastState = game->gameState;
+        s.statesSeen.push_back(lastState == GameState::menu      ? "menu"
+                               : lastState == GameState::started ? "started"
+                                                                 : "roundComplete");
+      }
+      for (const RoundReport& r : bot.TakeReports()) s.rounds.push_back(r);
+    }
+    return s;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(MainGameTest, ThreeRoundsInARowReloadTheSceneAndKeepTheBest) {
+  const Session s = Play(3, "three");
+  ASSERT_EQ(s.rounds.size(), 3u);
+  for (const RoundReport& r : s.rounds) {
+    SCOPED_TRACE(r.round);
+    EXPECT_TRUE(r.completed);
+    EXPECT_GT(r.distance_m, 100.0);  // the level is tuned so a first round flies 100 to 200 m
+    EXPECT_LT(r.distance_m, 200.0);
+    EXPECT_GT(r.air_time_s, 0.5);
+    EXPECT_GE(r.best_m, r.distance_m - 0.5);
+  }
+  // menu → started → roundComplete, and the restart reloads MainGame into the menu again.
+  const std::vector<std::string> expected = {"menu", "started", "roundComplete", "menu", "started", "roundComplete",
+                                             "menu", "started", "roundComplete"};
+  EXPECT_EQ(s.statesSeen, expected);
+  EXPECT_GE(s.sceneLoads, 3);
+  const SettingsSave* settings = SettingsSave::GetInstance();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->RoundsPlayed(), 3);
+  // The best distance is saved with the progress and survives the reloads.
+  EXPECT_NEAR(rj::Prefs().GetFloat(SaveGameProgress::BESTSCORE_KEY, 0.0f), s.rounds.back().best_m, 0.5);
+}
+
+TEST_F(MainGameTest, ARoundPlaysThroughInEachOnboardingVariant) {
+  for (int onboarding : {0, 1, 2}) {
+    SCOPED_TRACE(onboarding);
+    const Session s = Play(1, "onboarding" + std::to_string(onboarding), {{SettingsSave::ONBOARDING, onboarding}});
+    ASSERT_EQ(s.rounds.size(), 1u);
+    EXPECT_TRUE(s.rounds[0].completed);
+    EXPECT_EQ(s.rounds[0].onboarding, onboarding);
+    EXPECT_GT(s.rounds[0].distance_m, 50.0);
+  }
+}
+
+TEST_F(MainGameTest, DistanceGrowsWithTheRampAndJetpackLevels) {
+  struct Sweep {
+    std::string_view key;
+    const char* name;
+  };
+  for (const Sweep& sweep : {Sweep{SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, "ramp"},
+                             Sweep{SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, "jetpack"}}) {
+    double previous = 0.0;
+    for (int level : {0, 5, 10, 20}) {
+      SCOPED_TRACE(std::string(sweep.name) + " level " + std::to_string(level));
+      const Session s = Play(1, std::string(sweep.name) + std::to_string(level),
+                             {{sweep.key, level}, {SaveGameProgress::GAMESAVED_KEY, 1}});
+      ASSERT_EQ(s.rounds.size(), 1u);
+      EXPECT_TRUE(s.rounds[0].completed);
+      EXPECT_GT(s.rounds[0].distance_m, previous + 10.0);
+      previous = s.rounds[0].distance_m;
+    }
+  }
+}
+
+}  // namespace
