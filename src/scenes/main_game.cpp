@@ -70,38 +70,40 @@ namespace {
 // The track runs along +z. The ramp descends from its top to z = 0, where it
 // ends (ramp end mark and score reference); the ground's top is y = 0.
 struct LevelValues {
-  // Ramp profile: its slope angle blends from the top angle to a small upturn at the end.
+  // Ramp profile: a straight slope, then a kicker bending up over its last stretch.
+  // With gravity 60 (the tuning default) these give a first round of 150 to 200 m.
   float rampTopZ = -170.0f;         // leaves room behind the start for the pull-back
   float rampEndHeight = 14.0f;      // take-off height above the ground
-  float rampTopAngle = 18.0f;       // steep start: the run builds speed fast
+  float rampTopAngle = 18.0f;       // gentle enough that the ramp alone does not decide the round
   float kickerLength = 30.0f;       // the upturn at the end, long enough to ride smoothly
-  float rampEndAngle = -15.0f;       // a slight kicker throws the vehicle upward
-  float rampWidth = 12.0f;
+  float rampEndAngle = -15.0f;      // the kicker throws the vehicle up into a visible arc
+  float rampWidth = 12.0f;          // wide enough that the side cameras frame ramp, not void
   int rampSegments = 24;            // short boxes follow the curve without visible kinks
   float vehicleStartZ = -150.0f;    // 20 units below the top: 50 ramp levels of pull-back fit
   float moveBackPerLevel = 0.4f;    // pull-back grows visibly but stays on the ramp
   float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
   float bounceSpeed = 9.0f;         // band swing, radians per second
   float vehicleMass = 120.0f;       // heavy enough to sit firmly on its springs
-  float boostForce = 1000.0f;       // the controller's push down the ramp
-  float wheelRadius = 0.45f;
-  float suspensionSpring = 14000.0f;
-  float suspensionDamper = 1600.0f;
-  float groundLength = 400.0f;      // one recycled ground section
-  int groundSections = 6;
+  float boostForce = 1000.0f;       // the controller's push: the ramp upgrade, not it, sets the pace
+  float wheelRadius = 0.45f;        // soapbox-sized wheels under a 1.5 x 2.8 body
+  float suspensionSpring = 14000.0f;  // carries 120 kg at gravity 60 at half travel
+  float suspensionDamper = 1600.0f;   // lands without bouncing back into the air
+  float groundLength = 400.0f;      // one recycled ground section: few sections for long flights
+  int groundSections = 6;           // 2.4 km of ground ahead of the ramp at any time
   float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view
   float landingZoneHeight = 1.2f;   // touch-down volume: the chassis rides ~0.5 above the ground
-  float jetpackMaxDuration = 8.0f;  // fuel cap of the jetpack upgrade, seconds
+  float jetpackMaxDuration = 8.0f;  // fuel cap of the jetpack upgrade: flights stay a few seconds
   // CustomizationManager (the scene's record of hand-set tuning values).
   float unitsPerMetre = 1.0f;              // one world unit is one metre of score
   float scoreDistanceFromCar = 8.0f;       // floating score just ahead of the nose
-  float waitTimeBetweenBoostVibrations = 0.2f;
-  float cameraShakeAmplitude = 2.5f, cameraShakeFrequency = 2.0f, cameraShakeDuration = 0.6f;
-  float distanceUntilBoost = 0.0f;
+  float waitTimeBetweenBoostVibrations = 0.2f;  // a buzz five times a second feels like thrust
+  float cameraShakeAmplitude = 2.5f, cameraShakeFrequency = 2.0f, cameraShakeDuration = 0.6f;  // a landing thump
+  float distanceUntilBoost = 0.0f;         // unused while allowBoostOnRamp is off
   bool allowBoostOnRamp = false;           // the jetpack wakes up at the ramp's end (z > 0)
-  float tutorialTimeout = 6.0f;
-  float buttonAnimationSpeed = 6.0f;
-  // End-of-ramp grading: the marks sit on the last stretch of the ramp.
+  float tutorialTimeout = 6.0f;            // time to read a tutorial hint before it goes
+  float buttonAnimationSpeed = 6.0f;       // a purchase bounce of about a sixth of a second
+  // End-of-ramp grading: the marks sit on the last stretch of the ramp, which the
+  // vehicle covers in about a second; the windows reward a tap close to the end.
   float threeMarkZ = -60.0f, twoMarkZ = -40.0f, oneMarkZ = -20.0f, tapMarkZ = -4.0f;
   float perfectDistance = 3.0f, greatDistance = 8.0f;
   float perfectMultiplier = 1.5f, greatMultiplier = 1.2f;
