@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/game_manager.h"
 #include "economy/upgrades_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/render/animator.h"
@@ -151,6 +152,16 @@ TEST_F(SlingShotTest, TwoQuickPurchasesMoveAtTheSameSpeedToTheNewestTarget) {
   Frames(20, kExactFrame);
   EXPECT_LE(scene.carZ(), -8.0f);
   EXPECT_GT(scene.carZ(), -8.0f - step - 1e-4f);
+}
+
+TEST_F(SlingShotTest, PullBackStopsWhenTheRoundStarts) {
+  // The vehicle now belongs to the round: pulling on would hold it against the ramp push.
+  LoadSling(-2.0f, 3.0f, 2);
+  const float pulled = scene.carZ();
+  ASSERT_LT(pulled, -2.0f);
+  GameManager::Instance().gameState = GameState::started;
+  Frames(5, kExactFrame);
+  EXPECT_FLOAT_EQ(scene.carZ(), pulled);
 }
 
 TEST_F(SlingShotTest, SwingEnvelopeFallsLinearlyToZeroOverTheDuration) {
