@@ -18,6 +18,10 @@ namespace {
 
 const char* const kPaths[] = {"/krappfirsttime", "/krappeverytime"};
 
+// Set by a handler that logged its request itself, for the logger that runs
+// after the answer on the same worker thread.
+thread_local bool loggedByHandler = false;
+
 void PrintLine(const std::string& line) {
   std::fprintf(stdout, "%s\n", line.c_str());
   std::fflush(stdout);
@@ -64,10 +68,16 @@ struct ConfigServer::Impl {
     if (!body) {
       res.status = 404;
       res.set_content("no answer for this application and path\n", "text/plain");
+      LogRequest(req, res);
+      loggedByHandler = true;
       return;
     }
     res.status = 200;
     res.set_content(*body, "application/json");
+    // Logged before the answer goes out, so whoever reads the log after
+    // receiving an answer finds its line there.
+    LogRequest(req, res);
+    loggedByHandler = true;
   }
 
   void LogRequest(const httplib::Request& req, const httplib::Response& res) {
@@ -108,7 +118,10 @@ bool ConfigServer::Start(std::string* error) {
   for (const char* path : kPaths) {
     server->Get(path, [impl](const httplib::Request& req, httplib::Response& res) { impl->Answer(req, res); });
   }
+  // Requests that reached no handler (unknown paths, bad requests) are logged
+  // after their answer; each request is handled on one worker thread.
   server->set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+    if (std::exchange(loggedByHandler, false)) return;
     impl->LogRequest(req, res);
   });
 
