@@ -5,6 +5,7 @@
 
 #include "ads/ads_frequency_manager.h"
 #include "ads/vantry.h"
+#include "analytics/analytics_manager.h"
 #include "core/game_settings_manager.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/log.h"
@@ -81,8 +82,11 @@ void AdManager::ShowInterstitial() {
   const float frequencySeconds = static_cast<float>(static_cast<std::int64_t>(DVR::AD_FREQUENCY_SECONDS));
   const float firstSeconds = static_cast<float>(static_cast<std::int64_t>(DVR::FIRST_AD_SECONDS));
 
-  // A frequency of 0 never allows a later interstitial, only the first.
-  if (n > firstJumps && frequencyJumps != 0 && (n - firstJumps) % frequencyJumps == 0 &&
+  // A frequency of 0 never allows a later interstitial, only the first. The
+  // thresholds come from the server, so the difference is checked for overflow.
+  std::int64_t sinceFirst = 0;
+  const bool differenceFits = !__builtin_sub_overflow(n, firstJumps, &sinceFirst);
+  if (n > firstJumps && differenceFits && frequencyJumps != 0 && sinceFirst % frequencyJumps == 0 &&
       controller->timer > frequencySeconds) {
     controller->CallInterstitial();
     return;
@@ -91,7 +95,7 @@ void AdManager::ShowInterstitial() {
 }
 
 void AdManager::CallInterstitial() {
-  // TODO(ads): AnalyticsManager::GetInstance()->LogInterstitialShowed(), once it exists.
+  if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->LogInterstitialShowed();
   timer = 0.0f;
   rj::Log::Info("ShowInterstitial");
   ShowInterstitialAd();

@@ -1,5 +1,7 @@
 #include "analytics/gdpr_controller.h"
 
+#include "ads/ads_frequency_manager.h"
+#include "ads/vantry.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/object_functions.h"
 #include "platform/sdk/ad_mediation.h"
@@ -11,12 +13,14 @@ void GDPRController::Awake() {
   }
   instance_ = rj::MakeHandle(this);
 
-  // TODO(consent): call Vantry InitialiseAdsManager(kFirstAdLevelConfig, kAdFreqLevelConfig,
-  // kFirstAdSecConfig, kAdFreqSecConfig), then InitialiseMediationSDK(PersonalizedAds), then
-  // ConnectToAttribution(GDPRAgreed), all only while an AdsFrequencyManager exists, once it exists.
-
   SettingsSave* settings = SettingsSave::GetInstance();
   if (settings == nullptr) return;
+  if (AdsFrequencyManager::Instance() != nullptr) {
+    Vantry& facade = Vantry::Instance();
+    facade.InitialiseAdsManager(kFirstAdLevelConfig, kAdFreqLevelConfig, kFirstAdSecConfig, kAdFreqSecConfig);
+    facade.InitialiseMediationSDK(settings->PersonalizedAds());
+    facade.ConnectToAttribution(settings->GDPRAgreed());
+  }
   personalizedAdsChanged_ = settings->OnPersonalizedAdsChanged.SubscribeScoped([] {
     if (const SettingsSave* s = SettingsSave::GetInstance()) rj::AdMediation().SetConsent(s->PersonalizedAds());
   });

@@ -3,6 +3,10 @@
 #include <exception>
 #include <vector>
 
+#include "ads/ads_frequency_manager.h"
+#include "ads/vantry.h"
+#include "analytics/analytics_manager.h"
+#include "analytics/session_recording_manager.h"
 #include "core/customization_manager.h"
 #include "persistence/load_game_progress.h"
 #include "persistence/save_game_progress.h"
@@ -16,7 +20,7 @@
 
 namespace {
 
-[[maybe_unused]] int RoundsPlayed() {
+int RoundsPlayed() {
   SettingsSave* s = SettingsSave::GetInstance();
   return s ? s->RoundsPlayed() : 0;
 }
@@ -56,9 +60,9 @@ bool GameManager::IsPointerOverUIObject() {
 
 void GameManager::StartGame() {
   if (gameState == GameState::started) return;
-  // TODO(round): SessionRecordingManager::LogJumpStart(RoundsPlayed() + 1) once session recording exists.
+  SessionRecordingManager::LogJumpStart(RoundsPlayed() + 1);
   if (SlingShot* sling = SlingShot::Instance()) sling->ReleaseCharacters();
-  // TODO(round): AnalyticsManager::LogFirstJump() once analytics exists.
+  if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->LogFirstJump();
   gameState = GameState::started;
   if (player != nullptr) player->UpdateValues();
   if (rj::GameObject* m = menu.Get()) m->SetActive(false);
@@ -70,14 +74,18 @@ void GameManager::StartGame() {
 void GameManager::RoundComplete() {
   if (gameState == GameState::roundComplete) return;
   LoadGameProgress::UpdateOfflineTime();
-  // TODO(round): Vantry PlayedLevel() when AdsFrequencyManager and VantryStoreRate instances exist.
+  // TODO(rating): also require VantryStoreRate::Instance() once that component exists.
+  if (AdsFrequencyManager::Instance()) Vantry::Instance().PlayedLevel();
   try {
     ScoreManager::Instance().SubmitDistance();
   } catch (const std::exception&) {
     // The round still ends, is counted and saved.
   }
   if (SettingsSave* s = SettingsSave::GetInstance()) s->SetRoundsPlayed(s->RoundsPlayed() + 1);
-  // TODO(round): SessionRecordingManager LogJumpEnd(RoundsPlayed) and CheckEndRound() once it exists.
+  if (SessionRecordingManager* recorder = SessionRecordingManager::Instance()) {
+    SessionRecordingManager::LogJumpEnd(RoundsPlayed());
+    recorder->CheckEndRound();
+  }
   gameState = GameState::roundComplete;
   if (rj::GameObject* g = gameplayMenu.Get()) g->SetActive(false);
   if (rj::GameObject* r = roundCompleteMenu.Get()) r->SetActive(true);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/analytics_manager.h"
 #include "tuning/dvr.h"
 
 void JetpackUpgrade::SetupRemoveVariables() {
@@ -43,7 +44,8 @@ double JetpackUpgrade::JetpackDuration() const {
 }
 
 void JetpackUpgrade::LogEvent(int level) {
-  // TODO(economy): call AnalyticsManager once it exists:
-  //   AnalyticsManager::GetInstance()->LogBoostUpgradeEvent(level);
-  //   AnalyticsManager::GetInstance()->LogFirstButtonClicked("JetpackUpgrade");
+  AnalyticsManager* analytics = AnalyticsManager::GetInstance();
+  if (analytics == nullptr) return;
+  analytics->LogBoostUpgradeEvent(level);
+  analytics->LogFirstButtonClicked("JetpackUpgrade");
 }

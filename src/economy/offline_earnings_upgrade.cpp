@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/analytics_manager.h"
 #include "platform/math/mathf.h"
 #include "tuning/dvr.h"
 
@@ -30,7 +31,8 @@ float OfflineEarningsUpgrade::AmountPerMin() const {
 }
 
 void OfflineEarningsUpgrade::LogEvent(int level) {
-  // TODO(economy): call AnalyticsManager once it exists:
-  //   AnalyticsManager::GetInstance()->LogOfflineUpgradeEvent(level);
-  //   AnalyticsManager::GetInstance()->LogFirstButtonClicked("OfflineEarningsUpgrade");
+  AnalyticsManager* analytics = AnalyticsManager::GetInstance();
+  if (analytics == nullptr) return;
+  analytics->LogOfflineUpgradeEvent(level);
+  analytics->LogFirstButtonClicked("OfflineEarningsUpgrade");
 }

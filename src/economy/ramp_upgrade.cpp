@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/analytics_manager.h"
 #include "tuning/dvr.h"
 
 void RampUpgrade::SetupRemoveVariables() {
@@ -29,7 +30,8 @@ float RampUpgrade::RampSpeed() const {
 }
 
 void RampUpgrade::LogEvent(int level) {
-  // TODO(economy): call AnalyticsManager once it exists:
-  //   AnalyticsManager::GetInstance()->LogRampUpgradeEvent(level);
-  //   AnalyticsManager::GetInstance()->LogFirstButtonClicked("RampUpgrade");
+  AnalyticsManager* analytics = AnalyticsManager::GetInstance();
+  if (analytics == nullptr) return;
+  analytics->LogRampUpgradeEvent(level);
+  analytics->LogFirstButtonClicked("RampUpgrade");
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/analytics_manager.h"
 #include "core/customization_manager.h"
 #include "platform/render/text_mesh_world.h"
 #include "platform/text/to_text.h"
@@ -82,7 +83,6 @@ std::string ScoreManager::GetBestScoreText() const {
 void ScoreManager::SubmitDistance() {
   rj::Log::Info("HighScore update");
   // The report drops the fraction (123.9 m is 123), unlike the display's rounding.
-  [[maybe_unused]] const int distance =
-      std::isfinite(score) && std::fabs(score) < 2.0e9f ? static_cast<int>(score) : 0;
-  // TODO(round): call AnalyticsManager::LogDistanceAchievedEvent(distance) once it exists.
+  const int distance = std::isfinite(score) && std::fabs(score) < 2.0e9f ? static_cast<int>(score) : 0;
+  if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->LogDistanceAchievedEvent(distance);
 }

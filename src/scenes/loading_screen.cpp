@@ -15,6 +15,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "scenes/game_scenes.h"
+#include "scenes/services.h"
 #include "scenes/ui_builder.h"
 
 void BuildLoadingScreen(rj::Scene& scene) {
@@ -24,6 +25,7 @@ void BuildLoadingScreen(rj::Scene& scene) {
   scene.CreateObject("TimeMeasuringScript").AddComponent<TimeMeasuringScript>();
   auto& localization = scene.CreateObject("LocalizationManager").AddComponent<LocalizationManager>();
   localization.languageFiles.assign(std::begin(kShippedLanguageFiles), std::end(kShippedLanguageFiles));
+  BuildRunWideServices(scene);
 
   // The loader's screen: a progress bar and its percentage.
   UiBuilder ui(scene, "LoadingCanvas");

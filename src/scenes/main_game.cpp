@@ -57,6 +57,7 @@
 #include "round/wheel_vehicle.h"
 #include "scenes/menus.h"
 #include "scenes/scene_kit.h"
+#include "scenes/services.h"
 #include "scenes/ui_builder.h"
 
 using scene_kit::AddRoot;
@@ -630,6 +631,7 @@ void BuildMainGame(rj::Scene& scene) {
 
   // The round driver and its menus.
   auto& game = scene.CreateObject("GameManager").AddComponent<GameManager>();
+  BuildSessionRecording(scene);
 
   // Cameras: a tracker level with the vehicle, three framings per set, and the real camera.
   rj::GameObject& tracker = AddRoot(scene, "VehicleTracker", {0, startY, kLevel.vehicleStartZ});
