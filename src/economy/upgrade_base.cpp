@@ -4,13 +4,17 @@
 
 #include "core/game_settings_manager.h"
 #include "economy/currency_manager.h"
+#include "economy/menu.h"
+#include "economy/rewarded_video.h"
+#include "economy/upgrade_ui.h"
 #include "platform/math/mathf.h"
 #include "round/sling_shot.h"
 
 void UpgradeBase::Awake() {
   freeForRV = false;
-  // TODO(economy): call GetComponent<UpgradeUI>() once UpgradeUI exists:
-  //   upgradeUI = rj::MakeHandle(GetComponent<UpgradeUI>());
+  // The button on the same object wins; an upgrade whose button lives on an
+  // object of its own keeps the one the scene gave it.
+  if (UpgradeUI* ui = GetComponent<UpgradeUI>()) upgradeUI = rj::MakeHandle(ui);
   SetupRemoveVariables();
 }
 
@@ -28,11 +32,16 @@ float UpgradeBase::UpgradeCost() const {
 }
 
 void UpgradeBase::BuyUpgrade() {
-  // TODO(economy): call AdManager::RewardedAvailable and Menu::RewardedUpgrade once they exist:
-  //   if (freeForRV && AdManager rewarded video available) {
-  //     if (Menu* menu = GetComponentInParent<Menu>()) menu->RewardedUpgrade();
-  //     return;  // no cash changes hands on this path
-  //   }
+  if (freeForRV && economy::RewardedVideoAvailable()) {
+    // No cash changes hands on this path. The menu is looked for above this
+    // object, then above its button.
+    Menu* menu = GetComponentInParent<Menu>();
+    if (menu == nullptr) {
+      if (UpgradeUI* ui = upgradeUI.Get()) menu = ui->GetComponentInParent<Menu>();
+    }
+    if (menu != nullptr) menu->RewardedUpgrade();
+    return;
+  }
   CurrencyManager& currency = CurrencyManager::Instance();
   // The price is read before the level changes.
   const float price = UpgradeCost();
@@ -44,8 +53,10 @@ void UpgradeBase::BuyUpgrade() {
 void UpgradeBase::IncreaseUpgradeLevel() {
   upgradeCount = upgradeCount + 1;
   LogEvent(upgradeCount);
-  // TODO(economy): call UpgradeUI::UpdateUI once it exists, then start its purchase bounce:
-  //   if (UpgradeUI* ui = upgradeUI.Get()) { ui->UpdateUI(); ui->timer = -6.283f; }
+  if (UpgradeUI* ui = upgradeUI.Get()) {
+    ui->UpdateUI();
+    ui->timer = UpgradeUI::kBounceStart;
+  }
   // The slingshot pulls back further with every ramp level.
   if (UpgradeType() == ::UpgradeType::RampSpeed) {
     if (SlingShot* slingshot = SlingShot::Instance()) slingshot->UpdateDistance();
@@ -60,6 +71,5 @@ void UpgradeBase::OnRewardedVideoCompleted() {
 
 void UpgradeBase::SetFreeForRv(bool value) {
   freeForRV = value;
-  // TODO(economy): call UpgradeUI::UpdateUI once it exists:
-  //   if (UpgradeUI* ui = upgradeUI.Get()) ui->UpdateUI();
+  if (UpgradeUI* ui = upgradeUI.Get()) ui->UpdateUI();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "economy/currency_manager.h"
+#include "economy/offline_earnings_manager.h"
 #include "economy/upgrades_manager.h"
 #include "persistence/save_game_progress.h"
 #include "platform/engine/log.h"
@@ -100,7 +101,7 @@ void LoadGameProgress::CheckOfflineEarnings() {
   if (!offline) return;
   const float amount = minutes * offline->AmountPerMin();
   if (amount > 0.0f) {
-    // TODO(economy): call OfflineEarningsManager once it exists:
-    //   OfflineEarningsManager::Instance()->DisplayMoneyEarnedOfflinePanel(amount);
+    if (OfflineEarningsManager* manager = OfflineEarningsManager::Instance())
+      manager->DisplayMoneyEarnedOfflinePanel(amount);
   }
 }

@@ -1,38 +1,266 @@
 #include "scenes/menus.h"
 
+#include <string>
+#include <utility>
+
 #include "core/game_manager.h"
-#include "economy/update_currency.h"
+#include "economy/cash_rewarded_video_popup.h"
+#include "economy/collect_unlock_by_rewarded.h"
+#include "economy/menu.h"
+#include "economy/money_earned_panel.h"
+#include "economy/offline_earnings_manager.h"
+#include "economy/panel_placement.h"
+#include "economy/round_complete_menu.h"
+#include "economy/upgrade_ui.h"
+#include "economy/upgrades_manager.h"
+#include "localization/localization_ui_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ui_builder.h"
 
 namespace {
 
 constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.75f};
+constexpr rj::Color kShade{0, 0, 0, 0.6f};
+constexpr rj::Color kPanel{0.12f, 0.15f, 0.24f, 0.95f};
+constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
+constexpr rj::Color kCash{1, 0.9f, 0.3f, 1};
+constexpr rj::Color kGreen{0.2f, 0.7f, 0.3f, 1};
+constexpr rj::Color kVideo{0.95f, 0.55f, 0.1f, 1};
+constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
+constexpr rj::Color kUpgrade{0.2f, 0.45f, 0.85f, 1};
+
+void Localize(rj::Text& text, std::string key) {
+  text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key);
+}
+
+rj::Text& LocalizedText(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key, std::string english,
+                        rj::Vector2 anchorMin, rj::Vector2 anchorMax, int fontSize,
+                        rj::Color color = rj::Color::white()) {
+  rj::Text& text = ui.AddText(parent, std::move(name), std::move(english), anchorMin, anchorMax, fontSize, color);
+  Localize(text, std::move(key));
+  return text;
+}
+
+rj::Button& LocalizedButton(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key,
+                            std::string english, rj::Vector2 anchorMin, rj::Vector2 anchorMax, rj::Color color,
+                            int fontSize = 52) {
+  rj::Button& button = ui.AddButton(parent, std::move(name), std::move(english), anchorMin, anchorMax, color, fontSize);
+  if (rj::Text* label = UiBuilder::ButtonLabel(button)) Localize(*label, std::move(key));
+  return button;
+}
+
+/// Calls `method` on the component behind `target` when `button` is clicked,
+/// as long as that component lives.
+template <class T>
+void OnClick(rj::Button& button, T& target, void (T::*method)()) {
+  button.onClick.Subscribe([handle = rj::MakeHandle(&target), method] {
+    if (T* t = handle.Get()) (t->*method)();
+  });
+}
+
+struct PanelLook {
+  const char* name;
+  const char* titleKey;  // null: no title (the screen behind has one)
+  const char* titleEnglish;
+  const char* messageKey;    // null: no message line
+  const char* messageEnglish;
+  const char* claimButton;
+  const char* videoButton;
+  const char* videoKey;
+  const char* videoEnglish;
+  const char* noThanksButton;
+  int multiplier;
+};
+
+// The reward panel: a shade that takes every touch, the amount, a plain
+// collect group, and a video group with the multiplied offer and a plain
+// collect under it.
+rj::ObjectTemplate PanelTemplate(const PanelLook& look) {
+  rj::ObjectTemplate t;
+  t.name = look.name;
+  t.build = [look](rj::GameObject& root) {
+    UiBuilder ui(root);
+    ui.AddImage(root, "Shade", {0, 0}, {1, 1}, kShade);
+    rj::GameObject& box = ui.AddImage(root, "Box", {0.08f, 0.3f}, {0.92f, 0.72f}, kPanel).gameObject();
+    if (look.titleKey != nullptr)
+      LocalizedText(ui, box, "Title", look.titleKey, look.titleEnglish, {0.05f, 0.8f}, {0.95f, 0.95f}, 80, kGold);
+    if (look.messageKey != nullptr)
+      LocalizedText(ui, box, "Message", look.messageKey, look.messageEnglish, {0.05f, 0.68f}, {0.95f, 0.79f}, 40);
+    rj::Text& amount = ui.AddText(box, "Amount", "0", {0.1f, 0.48f}, {0.9f, 0.66f}, 110, kCash);
+
+    auto& panel = root.AddComponent<MoneyEarnedPanel>();
+    panel.currencyText = rj::MakeHandle(&amount);
+    panel.multiplier = look.multiplier;
+
+    rj::GameObject& collect = ui.AddGroup(box, "Collect", {0, 0}, {1, 0.46f});
+    OnClick(LocalizedButton(ui, collect, look.claimButton, "COLLECT", "COLLECT", {0.2f, 0.3f}, {0.8f, 0.7f}, kGreen),
+            panel, &MoneyEarnedPanel::CollectOnClick);
+    rj::GameObject& video = ui.AddGroup(box, "RvAvailable", {0, 0}, {1, 0.46f});
+    OnClick(LocalizedButton(ui, video, look.videoButton, look.videoKey, look.videoEnglish, {0.15f, 0.45f},
+                            {0.85f, 0.9f}, kVideo),
+            panel, &MoneyEarnedPanel::CollectRVOnClick);
+    OnClick(LocalizedButton(ui, video, look.noThanksButton, "NO_THANKS", "No, thanks", {0.3f, 0.08f}, {0.7f, 0.35f},
+                            kGrey, 40),
+            panel, &MoneyEarnedPanel::CollectOnClick);
+    panel.collect = collect.handle();
+    panel.rvAvailable = video.handle();
+    video.SetActive(false);  // Init shows the group that fits the availability
+  };
+  return t;
+}
+
+// One upgrade button: title, level or rate line, price line, the grey cover,
+// the video badge and the first-return highlight.
+UpgradeUI& BuildUpgradeButton(UiBuilder& ui, rj::GameObject& parent, const char* name, const char* titleKey,
+                              const char* titleEnglish, float left, float right, UpgradeBase* upgrade) {
+  rj::Button& button = ui.AddButton(parent, name, titleEnglish, {left, 0.02f}, {right, 0.15f}, kUpgrade, 40);
+  rj::GameObject& object = button.gameObject();
+  if (rj::Text* title = UiBuilder::ButtonLabel(button)) {
+    rj::RectTransform* rect = title->GetComponent<rj::RectTransform>();
+    rect->SetAnchorMin({0.04f, 0.7f});
+    rect->SetAnchorMax({0.96f, 0.96f});
+    Localize(*title, titleKey);
+  }
+  rj::Text& level = ui.AddText(object, "LevelText", "", {0.04f, 0.38f}, {0.96f, 0.68f}, 48);
+  rj::Text& price = ui.AddText(object, "PriceText", "", {0.04f, 0.06f}, {0.96f, 0.36f}, 56, kCash);
+  // The covers never take the click from the button under them. The grey one
+  // lies under the texts, so a greyed button still shows its level and price.
+  rj::Image& fade = ui.AddImage(object, "Fade", {0, 0}, {1, 1}, kGrey);
+  fade.SetRaycastTarget(false);
+  fade.transform().SetAsFirstSibling();
+  rj::Image& badge = ui.AddImage(object, "FreeOverlay", {0.55f, 0.82f}, {1.04f, 1.08f}, kVideo);
+  badge.SetRaycastTarget(false);
+  LocalizedText(ui, badge.gameObject(), "Text", "FREE", "FREE", {0, 0}, {1, 1}, 36);
+  rj::Image& highlight = ui.AddImage(object, "TutorialHighlight", {0, 1.0f}, {1, 1.06f}, kGold);
+  highlight.SetRaycastTarget(false);
+
+  auto& upgradeUi = object.AddComponent<UpgradeUI>();
+  upgradeUi.levelText = rj::MakeHandle(&level);
+  upgradeUi.priceText = rj::MakeHandle(&price);
+  upgradeUi.bgImage = rj::MakeHandle(button.GetComponent<rj::Image>());
+  upgradeUi.fadeUIImage = rj::MakeHandle(&fade);
+  upgradeUi.freeOverlay = badge.gameObject().handle();
+  upgradeUi.tutorialHighlight = highlight.gameObject().handle();
+  if (upgrade != nullptr) {
+    // The upgrades share one object, so each button is told its upgrade.
+    upgradeUi.upgrade = rj::MakeHandle(upgrade);
+    upgrade->upgradeUI = rj::MakeHandle(&upgradeUi);
+  }
+  OnClick(button, upgradeUi, &UpgradeUI::BuyUpgradeOnClick);
+  return upgradeUi;
+}
+
+UpgradesManager* SceneUpgrades(rj::Scene& scene) {
+  for (rj::GameObject* g : scene.GetRootGameObjects())
+    if (auto* upgrades = g->GetComponent<UpgradesManager>()) return upgrades;
+  return nullptr;
+}
+
+void BuildMainMenu(rj::Scene& scene, GameManager& game) {
+  UiBuilder ui(scene, "MenuCanvas", 2);
+  rj::GameObject& root = ui.root();
+  ui.AddImage(root, "CashBack", {0.3f, 0.88f}, {0.7f, 0.94f}, kUiDark).SetRaycastTarget(false);
+  rj::Text& cash = ui.AddText(root, "Cash", "0", {0.3f, 0.88f}, {0.7f, 0.94f}, 64, kCash);
+  rj::Text& best = ui.AddText(root, "BestScore", "", {0.15f, 0.83f}, {0.85f, 0.87f}, 44);
+  LocalizedText(ui, root, "TapToPlay", "TAP_TO_PLAY", "TAP TO PLAY", {0.1f, 0.3f}, {0.9f, 0.38f}, 90);
+  rj::Text& hint = LocalizedText(ui, root, "UpgradeTutorial", "TUTORIAL_UPGRADE_HINT",
+                                 "Buy upgrades and fly even further!", {0.05f, 0.17f}, {0.95f, 0.21f}, 40, kGold);
+
+  auto& menu = root.AddComponent<Menu>();
+  menu.currencyText = rj::MakeHandle(&cash);
+  menu.bestScoreText = rj::MakeHandle(&best);
+  menu.upgradeTutorialLayer = hint.gameObject().handle();
+
+  UpgradesManager* upgrades = SceneUpgrades(scene);
+  RampUpgrade* ramp = upgrades ? upgrades->rampUpgrade.Get() : nullptr;
+  JetpackUpgrade* jetpack = upgrades ? upgrades->jetpackUpgrade.Get() : nullptr;
+  OfflineEarningsUpgrade* offline = upgrades ? upgrades->offlineEarningsUpgrade.Get() : nullptr;
+  menu.rampUpgrade = rj::MakeHandle(ramp);
+  menu.jetpackUpgrade = rj::MakeHandle(jetpack);
+  menu.offlineUpgrade = rj::MakeHandle(offline);
+  BuildUpgradeButton(ui, root, "UpgradeRamp", "UPGRADE_RAMP_SPEED", "RAMP SPEED", 0.03f, 0.33f, ramp);
+  BuildUpgradeButton(ui, root, "UpgradeJetpack", "UPGRADE_JETPACK", "JETPACK", 0.35f, 0.65f, jetpack);
+  BuildUpgradeButton(ui, root, "UpgradeOffline", "UPGRADE_OFFLINE_EARNINGS", "OFFLINE EARNINGS", 0.67f, 0.97f,
+                     offline);
+
+  // Shown while the free-upgrade video plays; it takes every touch meanwhile.
+  rj::GameObject& overlay = ui.AddImage(root, "RewardedUpgradeLayer", {0, 0}, {1, 1}, kShade).gameObject();
+  rj::Text& loading = LocalizedText(ui, overlay, "Loading", "LOADING_VIDEO", "Loading video...", {0.1f, 0.45f},
+                                    {0.9f, 0.55f}, 64);
+  auto& layer = overlay.AddComponent<CollectUnlockByRewarded>();
+  layer.loadingLayer = loading.gameObject().handle();
+  menu.rewardedUpgradeLayer = rj::MakeHandle(&layer);
+  overlay.SetActive(false);
+
+  game.menu = root.handle();
+}
+
+void BuildRoundComplete(rj::Scene& scene, GameManager& game) {
+  UiBuilder ui(scene, "RoundCompleteCanvas", 3);
+  rj::GameObject& root = ui.root();
+  ui.AddImage(root, "Shade", {0, 0}, {1, 1}, {0, 0, 0, 0.35f});
+  LocalizedText(ui, root, "Title", "ROUND_COMPLETE_AWESOME", "AWESOME!", {0.1f, 0.75f}, {0.9f, 0.85f}, 110, kGold);
+  auto& complete = root.AddComponent<RoundCompleteMenu>();
+  // Next round without the payout.
+  OnClick(LocalizedButton(ui, root, "SkipButton", "RESTART", "RESTART", {0.35f, 0.1f}, {0.65f, 0.16f}, kGrey, 40),
+          complete, &RoundCompleteMenu::RestartOnClick);
+  root.SetActive(false);
+  game.roundCompleteMenu = root.handle();
+  game.moneyEarnedPanel = menus::RoundPayoutPanelTemplate();
+}
+
+// The popup for a fixed cash reward after a video: loading, then the success
+// layer with its collect button.
+void BuildCashRewardPopup(UiBuilder& ui, rj::GameObject& canvas) {
+  rj::GameObject& root = ui.AddImage(canvas, "CashRewardedVideoPopup", {0, 0}, {1, 1}, kShade).gameObject();
+  rj::GameObject& box = ui.AddImage(root, "Box", {0.1f, 0.35f}, {0.9f, 0.65f}, kPanel).gameObject();
+  rj::Text& price = ui.AddText(box, "Reward", "0", {0.1f, 0.55f}, {0.9f, 0.85f}, 100, kCash);
+  rj::Text& loading = LocalizedText(ui, box, "Loading", "LOADING_VIDEO", "Loading video...", {0.1f, 0.1f},
+                                    {0.9f, 0.45f}, 56);
+  rj::GameObject& success = ui.AddGroup(box, "Success", {0, 0}, {1, 0.5f});
+  LocalizedText(ui, success, "Text", "REWARD_RECEIVED", "Reward received!", {0.1f, 0.6f}, {0.9f, 0.95f}, 48);
+  rj::Button& collect = LocalizedButton(ui, success, "CashRewardCollectButton", "COLLECT", "COLLECT", {0.25f, 0.1f},
+                                        {0.75f, 0.5f}, kGreen);
+  auto& popup = root.AddComponent<CashRewardedVideoPopup>();
+  popup.textPrice = rj::MakeHandle(&price);
+  popup.loadingLayer = loading.gameObject().handle();
+  popup.successPopup = success.handle();
+  OnClick(collect, popup, &CashRewardedVideoPopup::Collect);
+  success.SetActive(false);
+  root.SetActive(false);
+}
 
 }  // namespace
 
-void BuildMenus(rj::Scene& scene, GameManager& game) {
-  // Main menu: the balance and the start prompt. The start touch itself goes
-  // through the round driver's touch test, below any button.
-  UiBuilder ui(scene, "MenuCanvas", 2);
-  rj::GameObject& menu = ui.root();
-  ui.AddImage(menu, "CashBack", {0.3f, 0.88f}, {0.7f, 0.94f}, kUiDark).SetRaycastTarget(false);
-  rj::Text& cash = ui.AddText(menu, "Cash", "0", {0.3f, 0.88f}, {0.7f, 0.94f}, 64, {1, 0.9f, 0.3f, 1});
-  cash.gameObject().AddComponent<UpdateCurrency>();
-  ui.AddText(menu, "TapToPlay", "TAP TO PLAY", {0.1f, 0.3f}, {0.9f, 0.38f}, 90);
-  game.menu = menu.handle();
+namespace menus {
 
-  // Round complete: restart for the next round.
-  UiBuilder done(scene, "RoundCompleteCanvas", 3);
-  rj::GameObject& complete = done.root();
-  done.AddImage(complete, "Shade", {0, 0}, {1, 1}, {0, 0, 0, 0.35f});
-  done.AddText(complete, "Title", "AWESOME!", {0.1f, 0.62f}, {0.9f, 0.72f}, 110, {1, 0.85f, 0.2f, 1});
-  rj::Button& restart = done.AddButton(complete, "RestartButton", "NEXT ROUND", {0.2f, 0.3f}, {0.8f, 0.38f},
-                                       {0.2f, 0.7f, 0.3f, 1});
-  restart.onClick.Subscribe([] { GameManager::Instance().Restart(); });
-  complete.SetActive(false);
-  game.roundCompleteMenu = complete.handle();
+rj::ObjectTemplate RoundPayoutPanelTemplate() {
+  return PanelTemplate({"MoneyEarnedPanel", nullptr, nullptr, nullptr, nullptr, "ClaimButton",
+                        "TripleButton", "COLLECT_TRIPLE", "CLAIM x3", "NoThanksButton", 3});
 }
 
+rj::ObjectTemplate OfflinePanelTemplate() {
+  return PanelTemplate({"MoneyEarnedOfflinePanel", "OFFLINE_EARNINGS_TITLE", "WELCOME BACK!",
+                        "OFFLINE_EARNINGS_MESSAGE", "Your earnings while you were away:", "OfflineClaimButton",
+                        "OfflineDoubleButton", "COLLECT_DOUBLE", "CLAIM x2", "OfflineNoThanksButton", 2});
+}
+
+}  // namespace menus
+
+void BuildMenus(rj::Scene& scene, GameManager& game) {
+  BuildMainMenu(scene, game);
+  BuildRoundComplete(scene, game);
+
+  // The reward panels go under this canvas, above every menu; it stays active
+  // through the round so a panel can appear at any time.
+  UiBuilder panels(scene, "PanelCanvas", 5);
+  panels.root().SetTag(economy::kPanelCanvasTag);
+  BuildCashRewardPopup(panels, panels.root());
+
+  // Lives for the whole run: the copy built by a later load removes itself.
+  auto& offline = scene.CreateObject("OfflineEarningsManager").AddComponent<OfflineEarningsManager>();
+  offline.moneyEarnedOfflinePanel = menus::OfflinePanelTemplate();
+}
