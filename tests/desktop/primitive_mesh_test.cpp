@@ -53,7 +53,9 @@ TEST_P(PrimitiveMeshTest, HasTheDocumentedSizeAndOutwardUnitNormals) {
       centroid += Vector3{v.px, v.py, v.pz} / 3.0f;
       normal += Vector3{v.nx, v.ny, v.nz};
     }
-    if (c.closed) EXPECT_GT(Vector3::Dot(normal, centroid - c.inside), 0.0f) << c.why << " triangle " << t / 3;
+    if (c.closed) {
+      EXPECT_GT(Vector3::Dot(normal, centroid - c.inside), 0.0f) << c.why << " triangle " << t / 3;
+    }
   }
 }
 
@@ -73,8 +75,12 @@ TEST(PrimitiveMeshTest, WedgeRisesTowardsPositiveZ) {
   // The top edge is at the +z end, the low edge of the slope at the -z end.
   const MeshData m = BuildPrimitiveMesh(PrimitiveType::Wedge);
   for (const MeshVertex& v : m.vertices) {
-    if (v.py > 0.49f) EXPECT_NEAR(v.pz, 0.5f, 1e-5f);
-    if (v.pz < -0.49f) EXPECT_NEAR(v.py, -0.5f, 1e-5f);
+    if (v.py > 0.49f) {
+      EXPECT_NEAR(v.pz, 0.5f, 1e-5f);
+    }
+    if (v.pz < -0.49f) {
+      EXPECT_NEAR(v.py, -0.5f, 1e-5f);
+    }
   }
 }
 

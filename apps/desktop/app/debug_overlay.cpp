@@ -70,7 +70,7 @@ bool DebugOverlay::Enabled() { return GameSettingsManager::IsDebug(); }
 void DebugOverlay::Draw(double frameMs) {
   smoothedMs_ = smoothedMs_ <= 0 ? frameMs : smoothedMs_ * 0.9 + frameMs * 0.1;
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(300, 360), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(300, 0), ImGuiCond_FirstUseEver);  // height fits the contents
   ImGui::SetNextWindowBgAlpha(0.75f);
   if (!ImGui::Begin("Debug")) {
     ImGui::End();

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/demo_scene.h"
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
 #include "render/png_writer.h"
@@ -16,9 +15,14 @@ namespace rj::desktop {
 
 namespace {
 
-/// Samples per pixel of the frame. Multisampling costs software renderers
-/// (llvmpipe, as under Xvfb) about three times the frame time, so none.
-constexpr int kSamples = 1;
+/// Samples per pixel of the frame: 4 on graphics hardware. Multisampling
+/// costs software renderers (llvmpipe, as under Xvfb) about three times the
+/// frame time, so they get none.
+int SamplesFor(const std::string& renderer) {
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software"})
+    if (renderer.find(software) != std::string::npos) return 1;
+  return 4;
+}
 
 bool SceneIsRegistered(const std::string& name) {
   for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
@@ -65,7 +69,6 @@ bool DesktopApp::Start() {
     error_ = "cannot use data folder " + options_.dataDir;
     return false;
   }
-  RegisterDemoScene();
   // The game sets its own rate when its settings load; until then, the same 30.
   Time::SetTargetFrameRate(30);
   if (!scripted) AdOverlay::KeepAdsUntilClosed();
@@ -77,7 +80,7 @@ bool DesktopApp::Start() {
   hooks.beginPlatformFrame = [] { ImGui_ImplSDL2_NewFrame(); };
   hooks.drawOverlay = [this] { DrawOverlays(); };
   renderer_ = std::make_unique<FrameRenderer>(fonts_, std::move(hooks));
-  if (!renderer_->Init(dw, dh, kSamples)) {
+  if (!renderer_->Init(dw, dh, SamplesFor(rendererName_))) {
     error_ = "the OpenGL renderer could not start (" + rendererName_ + ")";
     renderer_.reset();
     return false;
@@ -169,7 +172,7 @@ void DesktopApp::ApplyScriptedPresses() {
 
 void DesktopApp::DrawOverlays() {
   if (DebugOverlay::Enabled()) debug_.Draw(lastFrameMs_);
-  ads_.Draw(width(), height());
+  ads_.Draw(width(), height(), fonts_.ui());
 }
 
 void DesktopApp::Frame(bool fixedStep) {

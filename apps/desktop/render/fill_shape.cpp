@@ -55,10 +55,18 @@ std::vector<Vector2> Sweep(const Rect& r, Vector2 c, float startDeg, float sweep
 
 }  // namespace
 
-std::vector<Vector2> FillPolygon(const Rect& r, Image::FillMethod method, int origin, float amount, bool clockwise) {
+std::vector<Vector2> FillPolygon(const Rect& rect, Image::FillMethod method, int origin, float amount, bool clockwise) {
   amount = Mathf::Clamp01(amount);
   if (amount <= 0.0f) return {};
   const float sign = clockwise ? -1.0f : 1.0f;
+  const Rect& r = rect;
+  // Radial sweeps turn in the image's own unit square, so half a quarter-sweep
+  // ends on the diagonal whatever the image's proportions.
+  const Rect unit{0, 0, 1, 1};
+  auto toRect = [&rect](std::vector<Vector2> points) {
+    for (Vector2& p : points) p = {rect.x + p.x * rect.width, rect.y + p.y * rect.height};
+    return points;
+  };
   switch (method) {
     case Image::FillMethod::Horizontal: {
       const float w = r.width * amount;
@@ -72,24 +80,23 @@ std::vector<Vector2> FillPolygon(const Rect& r, Image::FillMethod method, int or
     }
     case Image::FillMethod::Radial90: {
       // Pivot corners 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
-      const Vector2 pivots[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+      const Vector2 pivots[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
       const float inward[4] = {45.0f, -45.0f, -135.0f, 135.0f};
       const int o = ((origin % 4) + 4) % 4;
-      return Sweep(r, pivots[o], inward[o] - sign * 45.0f, sign * 90.0f * amount);
+      return toRect(Sweep(unit, pivots[o], inward[o] - sign * 45.0f, sign * 90.0f * amount));
     }
     case Image::FillMethod::Radial180: {
       // Pivot edges 0 bottom, 1 left, 2 top, 3 right.
-      const Vector2 c = r.center();
-      const Vector2 pivots[4] = {{c.x, r.y}, {r.x, c.y}, {c.x, r.y + r.height}, {r.x + r.width, c.y}};
+      const Vector2 pivots[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
       const float inward[4] = {90.0f, 0.0f, -90.0f, 180.0f};
       const int o = ((origin % 4) + 4) % 4;
-      return Sweep(r, pivots[o], inward[o] - sign * 90.0f, sign * 180.0f * amount);
+      return toRect(Sweep(unit, pivots[o], inward[o] - sign * 90.0f, sign * 180.0f * amount));
     }
     case Image::FillMethod::Radial360: {
       // Start directions 0 bottom, 1 left, 2 top, 3 right.
       const float start[4] = {-90.0f, 180.0f, 90.0f, 0.0f};
       const int o = ((origin % 4) + 4) % 4;
-      return Sweep(r, r.center(), start[o], sign * 360.0f * amount);
+      return toRect(Sweep(unit, {0.5f, 0.5f}, start[o], sign * 360.0f * amount));
     }
   }
   return {};

@@ -9,11 +9,13 @@
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/render/virtual_camera.h"
 
 namespace rj::desktop {
 
@@ -65,21 +67,59 @@ uniform vec3 uEmission;
 uniform vec3 uLightDir;    // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uSkyLight;    // extra ambient from the sky, strongest on faces turned up
 uniform int uTwoSided;
 uniform vec3 uEye;
+uniform int uShadows;
+uniform mat4 uLightMatrix; // world to the shadow map's clip space
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 )";
 
 constexpr const char* kLitFragmentBody = R"(
+// Share of the sunlight that reaches this point (1 outside the shadow map).
+float Sunlit(vec3 n) {
+  if (uShadows == 0) return 1.0;
+  // Sample a little off the surface, along its normal, so it does not shadow itself.
+  vec4 p = uLightMatrix * vec4(vWorld + n * 0.06, 1.0);
+  vec3 s = p.xyz * 0.5 + 0.5;
+  if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * texel;
+    lit += texture(uShadowMap, vec3(s.xy + o, s.z - 0.0004));
+  }
+  return lit * 0.25;
+}
+// Colours above 0.8 roll off towards 1 instead of clipping, so white and
+// brightly lit surfaces keep their shading.
+vec3 RollOff(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
 void main() {
   vec3 n = normalize(vNormal);
   // Flat shapes (quads, planes) are lit on whichever side faces the eye.
   if (uTwoSided == 1 && dot(n, uEye - vWorld) < 0.0) n = -n;
-  float diffuse = max(dot(n, uLightDir), 0.0);
-  vec3 c = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+  float facing = dot(n, uLightDir);
+  float diffuse = max(facing, 0.0);
+  if (diffuse > 0.0) diffuse *= Sunlit(n);
+  vec3 ambient = uAmbient + uSkyLight * (0.5 + 0.5 * n.y);
+  vec3 c = RollOff(uColor.rgb * (ambient + uLightColor * diffuse)) + uEmission;
   c = mix(uFogColor, c, FogFactor(vDistance));
   fragColor = vec4(c, uColor.a);
 }
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMatrix;   // light clip space from the mesh's own space
+void main() { gl_Position = uMatrix * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 constexpr const char* kSkyVertex = R"(#version 330 core
@@ -167,7 +207,90 @@ Vector3 SceneRenderer::SunDirection() {
   return (Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward()).normalized();
 }
 
+Vector3 SceneRenderer::ShadowFocus(const Camera& camera) {
+  if (const auto* brain = camera.gameObject().GetComponent<CameraBrain>()) {
+    if (const VirtualCamera* live = brain->ActiveVirtualCamera()) {
+      if (const Transform* t = live->LookAt()) return t->position();
+      if (const Transform* t = live->Follow()) return t->position();
+    }
+  }
+  const Transform& t = camera.transform();
+  return t.position() + t.forward() * 25.0f;
+}
+
+bool SceneRenderer::InitShadowMap() {
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  // Without a shadow map the scene is drawn fully sunlit.
+  return complete && depth_.valid();
+}
+
+void SceneRenderer::DrawShadowMap(Vector3 focus) {
+  // The sun's axes: x and y across the map, z along the light.
+  const Vector3 f = SunDirection();
+  const Vector3 r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f).normalized();
+  const Vector3 u = Vector3::Cross(f, r);
+  // Move the map in whole texels so shadow edges do not crawl as the focus moves.
+  const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(kShadowMapSize);
+  const float fx = std::floor(Vector3::Dot(focus, r) / texel) * texel;
+  const float fy = std::floor(Vector3::Dot(focus, u) / texel) * texel;
+  const float fz = Vector3::Dot(focus, f);
+  constexpr float kDepthHalf = 250.0f;  // metres towards and away from the sun
+  const float sx = 1.0f / kShadowHalfExtent, sz = 1.0f / kDepthHalf;
+  // Column-major: row i of the matrix is (m[i], m[4+i], m[8+i], m[12+i]).
+  const float m[16] = {r.x * sx, u.x * sx, f.x * sz, 0,  r.y * sx, u.y * sx, f.y * sz, 0,
+                       r.z * sx, u.z * sx, f.z * sz, 0,  -fx * sx, -fy * sx, -fz * sz, 1};
+  lightMatrix_ = Mat4::FromArray(m);
+
+  GLint previous = 0, viewport[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depth_.Use();
+  for (const MeshRenderer* mr : MeshRenderer::all()) {
+    // See-through things (clouds, glass) cast no shadow.
+    if (AlbedoOf(mr->material()).a < 0.999f) continue;
+    float model[16];
+    mr->transform().WorldMatrix(model);
+    const Mat4 mvp = lightMatrix_ * Mat4::FromArray(model);
+    glUniformMatrix4fv(depthMatrixU_, 1, GL_FALSE, mvp.m);
+    const GLsizei count = meshes_.Bind(mr->primitive());
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 SceneRenderer::~SceneRenderer() {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
   if (effectVbo_) glDeleteBuffers(1, &effectVbo_);
@@ -179,12 +302,15 @@ bool SceneRenderer::Init() {
   bool ok = lit_.Build("lit", kLitVertex, litFragment.c_str());
   ok = sky_.Build("sky", kSkyVertex, kSkyFragment) && ok;
   ok = effect_.Build("effect", kEffectVertex, effectFragment.c_str()) && ok;
+  depth_.Build("depth", kDepthVertex, kDepthFragment);
+  depthMatrixU_ = depth_.Uniform("uMatrix");
 
   litU_ = {lit_.Uniform("uModel"),      lit_.Uniform("uViewProj"),  lit_.Uniform("uView"),
            lit_.Uniform("uNormal"),     lit_.Uniform("uColor"),     lit_.Uniform("uEmission"),
            lit_.Uniform("uLightDir"),   lit_.Uniform("uLightColor"), lit_.Uniform("uAmbient"),
-           lit_.Uniform("uTwoSided"),   lit_.Uniform("uEye"),       lit_.Uniform("uFogMode"),
-           lit_.Uniform("uFogColor"),   lit_.Uniform("uFogParams")};
+           lit_.Uniform("uSkyLight"),   lit_.Uniform("uTwoSided"),  lit_.Uniform("uEye"),
+           lit_.Uniform("uShadows"),    lit_.Uniform("uLightMatrix"), lit_.Uniform("uShadowMap"),
+           lit_.Uniform("uFogMode"),    lit_.Uniform("uFogColor"),  lit_.Uniform("uFogParams")};
   skyU_ = {sky_.Uniform("uForward"), sky_.Uniform("uRight"), sky_.Uniform("uUp"), sky_.Uniform("uTop"),
            sky_.Uniform("uBottom")};
   effectU_ = {effect_.Uniform("uViewProj"), effect_.Uniform("uView"),      effect_.Uniform("uRound"),
@@ -202,6 +328,7 @@ bool SceneRenderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, r)));
   glBindVertexArray(0);
+  shadowsReady_ = InitShadowMap();
   return ok;
 }
 
@@ -248,6 +375,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
   }
   const Mat4 view = ViewOf(camera);
   const Mat4 viewProj = ProjectionOf(camera) * view;
+  if (shadowsReady_) DrawShadowMap(ShadowFocus(camera));
   DrawMeshes(view, viewProj, camera.transform().position());
   if (camera.clearFlags() == CameraClearFlags::Skybox) DrawSky(camera);
   DrawEffects(view, viewProj, camera);
@@ -290,6 +418,15 @@ void SceneRenderer::DrawMeshes(const Mat4& view, const Mat4& viewProj, Vector3 e
   glUniform3f(litU_.lightDir, toLight.x, toLight.y, toLight.z);
   glUniform3f(litU_.lightColor, 1.0f, 0.956f, 0.839f);
   glUniform3f(litU_.ambient, amb.r, amb.g, amb.b);
+  // Light scattered from the sky: some of its zenith colour.
+  const Color sky = RenderSettings::skyboxTopColor * (0.2f * RenderSettings::ambientIntensity);
+  glUniform3f(litU_.skyLight, sky.r, sky.g, sky.b);
+  glUniform1i(litU_.shadows, shadowsReady_ ? 1 : 0);
+  glUniformMatrix4fv(litU_.lightMatrix, 1, GL_FALSE, lightMatrix_.m);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glUniform1i(litU_.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE0);
   glUniform3f(litU_.eye, eye.x, eye.y, eye.z);
   SetFogUniforms(litU_.fogMode, litU_.fogColor, litU_.fogParams);
 

@@ -1,8 +1,9 @@
 #pragma once
 // SceneRenderer: draws the 3D scene as each enabled camera sees it: the sky
 // gradient or clear colour, the mesh renderers lit by one directional light
-// with the scene's ambient light and fog, then the effects (line and trail
-// ribbons, particle billboards). Needs a current OpenGL 3.3 context.
+// (with a shadow map around what the camera looks at) with the scene's
+// ambient light and fog, then the effects (line and trail ribbons, particle
+// billboards). Needs a current OpenGL 3.3 context.
 
 #include <GL/glew.h>
 
@@ -37,22 +38,39 @@ class SceneRenderer {
   /// World direction the sunlight travels in (unit vector).
   static Vector3 SunDirection();
 
+  /// Side of the square shadow map in texels, and half the width of the
+  /// ground it covers in metres.
+  static constexpr int kShadowMapSize = 1024;
+  static constexpr float kShadowHalfExtent = 40.0f;
+  /// Where the shadow map is centred for `camera`: what its live virtual
+  /// camera looks at (or follows), else a point 25 m ahead of it.
+  static Vector3 ShadowFocus(const Camera& camera);
+
  private:
   void DrawCamera(const Camera& camera, int width, int height);
+  bool InitShadowMap();
+  /// Renders the opaque meshes' depth as the sun sees them around `focus`
+  /// into the shadow map, then restores the framebuffer and viewport.
+  void DrawShadowMap(Vector3 focus);
   void DrawSky(const Camera& camera);
   void DrawMeshes(const Mat4& view, const Mat4& viewProj, Vector3 eye);
   void DrawEffects(const Mat4& view, const Mat4& viewProj, const Camera& camera);
   void DrawEffectList(const std::vector<EffectVertex>& vertices, bool round);
   void SetFogUniforms(GLint mode, GLint color, GLint params);
 
-  GlProgram lit_, sky_, effect_;
+  GlProgram lit_, sky_, effect_, depth_;
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  bool shadowsReady_ = false;
+  Mat4 lightMatrix_;
+  GLint depthMatrixU_ = -1;
   MeshCache meshes_;
   GLuint emptyVao_ = 0;
   GLuint effectVao_ = 0, effectVbo_ = 0;
   GLsizeiptr effectCapacity_ = 0;
 
   struct LitUniforms {
-    GLint model, viewProj, view, normal, color, emission, lightDir, lightColor, ambient, twoSided, eye;
+    GLint model, viewProj, view, normal, color, emission, lightDir, lightColor, ambient, skyLight, twoSided, eye;
+    GLint shadows, lightMatrix, shadowMap;
     GLint fogMode, fogColor, fogParams;
   } litU_{};
   struct SkyUniforms {

@@ -1,0 +1,242 @@
+// The desktop game in a hidden window on a private Xvfb display: the real
+// start-up (LoadingScreen, then MainGame for a player who has accepted the
+// terms), a frame of the main menu and one in flight after a scripted start,
+// and the command line's screenshot run.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/desktop_app.h"
+#include "core/game_manager.h"
+#include "desktop/xvfb_display.h"
+#include "persistence/settings_save.h"
+#include "platform/engine/runtime.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/store/preference_store.h"
+#include "round/player.h"
+
+namespace rj::desktop {
+namespace {
+
+struct Rgb {
+  float r, g, b;
+};
+
+/// A frame read back from the renderer, rows top first.
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  Rgb At(int x, int rowFromTop) const {
+    const size_t i = (static_cast<size_t>(rowFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f};
+  }
+  /// Share of the pixels in rows [top, bottom) that pass `test`.
+  float Share(int top, int bottom, const std::function<bool(Rgb)>& test) const {
+    int hits = 0, all = 0;
+    for (int y = top; y < bottom; y += 2)
+      for (int x = 0; x < width; x += 2, ++all) hits += test(At(x, y)) ? 1 : 0;
+    return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+  }
+  /// Whether any pixel within `radius` of a screen point (pixels, y up) passes `test`.
+  bool AnyNear(Vector3 screen, int radius, const std::function<bool(Rgb)>& test) const {
+    const int cx = static_cast<int>(screen.x), cy = height - 1 - static_cast<int>(screen.y);
+    for (int y = cy - radius; y <= cy + radius; ++y)
+      for (int x = cx - radius; x <= cx + radius; ++x)
+        if (x >= 0 && y >= 0 && x < width && y < height && test(At(x, y))) return true;
+    return false;
+  }
+};
+
+// Colour families of the scene as lit and fogged on screen: the sky gradient
+// runs from light to mid blue; the ramp is orange; the chosen soapbox red.
+bool IsSky(Rgb c) { return c.b > 0.8f && c.b >= c.g && c.g >= c.r && c.b - c.r > 0.05f; }
+bool IsRamp(Rgb c) { return c.r > 0.2f && c.r > c.g && c.g > c.b && c.g > 0.3f * c.r && c.g < 0.8f * c.r; }
+bool IsVehicle(Rgb c) { return c.r > 0.3f && c.g < 0.3f * c.r && c.b < 0.3f * c.r; }
+
+Vector3 ToScreen(Vector3 world) { return Camera::main()->WorldToScreenPoint(world); }
+
+bool OnScreen(Vector3 s, const Frame& f) {
+  return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < static_cast<float>(f.width) && s.y < static_cast<float>(f.height);
+}
+
+/// Where the screenshots of the game test are left for a look.
+const std::string kShots = RAMPJET_BINARY_DIR "/tests/desktop";
+
+class DesktopAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!testing::XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
+    dataDir_ = std::filesystem::temp_directory_path() / ("rampjet-desktop-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir_);
+  }
+  void TearDown() override {
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+  }
+
+  DesktopOptions Options() const {
+    DesktopOptions o;
+    o.dataDir = dataDir_.string();
+    // Nothing listens there: the launch fetch fails at once and the compiled-in tuning holds.
+    o.configServer = "https://127.0.0.1:9";
+    o.frames = 1;  // a scripted run: fixed frame periods, hidden window, no focus events
+    return o;
+  }
+
+  /// Runs frames until `done` holds or `limit` frames have run; true if it held.
+  static bool RunUntil(DesktopApp& app, int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit && !app.quitRequested(); ++i) {
+      app.Frame(true);
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  static Frame Read(const DesktopApp& app) {
+    Frame f;
+    f.width = app.width();
+    f.height = app.height();
+    app.ReadLastFrame(f.rgba);
+    return f;
+  }
+
+  std::filesystem::path dataDir_;
+};
+
+TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
+  DesktopApp app(Options());
+  ASSERT_TRUE(app.Start()) << app.error();
+  // A returning player: terms accepted, plain onboarding (the round starts at the tap).
+  Prefs().SetInt(SettingsSave::GDPR_AGREED, 1);
+  Prefs().SetInt(SettingsSave::ONBOARDING, 0);
+  Prefs().Save();
+
+  int menuFrames = 0;
+  ASSERT_TRUE(RunUntil(app, 400, [&] {
+    const GameManager* gm = FindObjectOfType<GameManager>();
+    if (SceneManager::GetActiveScene().name() != "MainGame" || !gm || gm->gameState != GameState::menu) return false;
+    // Let the menu camera settle.
+    return ++menuFrames > 30;
+  })) << "no main menu; active scene " << SceneManager::GetActiveScene().name();
+  const Frame menu = Read(app);
+  EXPECT_TRUE(app.SaveScreenshot(kShots + "/desktop_menu.png")) << app.error();
+  ASSERT_EQ(menu.width, 540);
+  ASSERT_EQ(menu.height, 960);
+
+  const Player* player = FindObjectOfType<Player>();
+  ASSERT_NE(player, nullptr);
+  const Vector3 vehicleOnMenu = ToScreen(player->transform().position());
+  ASSERT_TRUE(OnScreen(vehicleOnMenu, menu));
+  EXPECT_TRUE(menu.AnyNear(vehicleOnMenu, 24, IsVehicle)) << "no soapbox colour at the vehicle";
+  EXPECT_GT(menu.Share(0, menu.height / 3, IsSky), 0.05f) << "no sky in the top third";
+  // The ramp's top near the camera shows its colour where it projects (the
+  // vehicle and the band hide a little of it).
+  int visible = 0, orange = 0;
+  for (const MeshRenderer* r : MeshRenderer::all()) {
+    if (r->gameObject().name() != "RampSegment") continue;
+    for (const float x : {-0.3f, 0.0f, 0.3f}) {
+      for (const float z : {-0.4f, 0.0f, 0.4f}) {
+        const Vector3 at = r->transform().TransformPoint({x, 0.5f, z});
+        if ((at - Camera::main()->transform().position()).magnitude() > 80.0f) continue;
+        const Vector3 s = ToScreen(at);
+        if (!OnScreen(s, menu)) continue;
+        ++visible;
+        orange += menu.AnyNear(s, 2, IsRamp) ? 1 : 0;
+      }
+    }
+  }
+  ASSERT_GT(visible, 5);
+  EXPECT_GE(orange * 4, visible * 3) << orange << " of " << visible << " points on the ramp show its colour";
+
+  // Tap in the lower part of the screen, then hold for the jetpack once off the ramp.
+  const Vector2 tap{270, 200};
+  InputSource::PointerDown(0, tap);
+  app.Frame(true);
+  InputSource::PointerUp(0, tap);
+  bool holding = false;
+  ASSERT_TRUE(RunUntil(app, 600, [&] {
+    const Player* p = FindObjectOfType<Player>();
+    if (!p) return false;
+    const float z = p->transform().position().z;
+    if (z > 2.0f && !holding) {
+      InputSource::PointerDown(0, tap);
+      holding = true;
+    }
+    return z > 40.0f;
+  })) << "the vehicle did not fly";
+  const Frame flight = Read(app);
+  EXPECT_TRUE(app.SaveScreenshot(kShots + "/desktop_flight.png")) << app.error();
+  InputSource::PointerUp(0, tap);
+
+  const Vector3 vehicleInFlight = ToScreen(FindObjectOfType<Player>()->transform().position());
+  ASSERT_TRUE(OnScreen(vehicleInFlight, flight));
+  EXPECT_TRUE(flight.AnyNear(vehicleInFlight, 24, IsVehicle)) << "no soapbox colour at the vehicle in flight";
+  EXPECT_GT(flight.Share(0, flight.height / 10, IsSky), 0.7f) << "the top of the flight frame is not sky";
+
+  int differing = 0;
+  for (size_t i = 0; i < menu.rgba.size(); i += 4)
+    differing += (menu.rgba[i] != flight.rgba[i] || menu.rgba[i + 1] != flight.rgba[i + 1]) ? 1 : 0;
+  EXPECT_GT(differing, static_cast<int>(menu.rgba.size() / 4 / 4)) << "menu and flight frames are nearly the same";
+  for (const Frame* f : {&menu, &flight}) {
+    const Rgb first = f->At(0, 0);
+    EXPECT_LT(f->Share(0, f->height, [&](Rgb c) { return c.r == first.r && c.g == first.g && c.b == first.b; }), 0.9f)
+        << "a blank frame";
+  }
+}
+
+/// Reads the width and height of a PNG file from its header; false if it is not one.
+bool PngSize(const std::filesystem::path& file, int& w, int& h) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, head)) return false;
+  auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  w = be32(16);
+  h = be32(20);
+  return true;
+}
+
+int RunDesktopBinary(const std::vector<std::string>& args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv{const_cast<char*>(RAMPJET_DESKTOP_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(RAMPJET_DESKTOP_BINARY, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DesktopAppTest, CommandLineScreenshotRunWritesAPngOfTheAskedSize) {
+  const std::filesystem::path png = dataDir_ / "shot.png";
+  std::filesystem::create_directories(dataDir_);
+  ASSERT_EQ(RunDesktopBinary({"--data-dir", dataDir_.string(), "--config-server", "https://127.0.0.1:9", "--size",
+                              "270x480", "--frames", "5", "--screenshot", png.string()}),
+            0);
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(png, w, h));
+  EXPECT_EQ(w, 270);
+  EXPECT_EQ(h, 480);
+
+  // An unwritable screenshot path fails the run.
+  EXPECT_NE(RunDesktopBinary({"--data-dir", dataDir_.string(), "--config-server", "https://127.0.0.1:9", "--frames",
+                              "2", "--screenshot", (dataDir_ / "missing" / "shot.png").string()}),
+            0);
+}
+
+}  // namespace
+}  // namespace rj::desktop
