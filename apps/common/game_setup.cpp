@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/engine/runtime.h"
+#include "platform/engine/wall_clock.h"
 #include "platform/sdk/haptics.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "platform/text/culture.h"
@@ -40,6 +41,8 @@ bool SetUpGame(const GameSetup& setup) {
   rj::Application::SetSystemLanguage(rj::SystemLanguageFromLocale(LocaleFromEnvironment()));
   rj::Screen::SetResolution(setup.screenWidth, setup.screenHeight);
   rj::Random::InitState(static_cast<int>(setup.seed));
+  rj::WallClock::Set(setup.clockShiftSeconds != 0 ? std::make_shared<rj::ShiftedWallClock>(setup.clockShiftSeconds)
+                                                  : nullptr);
 
   if (!setup.configServer.empty()) KRSDK::Settings::OverrideHostAddress(setup.configServer);
   if (!setup.caFile.empty()) KRSDK::Settings::OverrideCaFile(setup.caFile);

@@ -13,6 +13,8 @@ struct GameSetup {
   std::string caFile;        ///< empty: the settings asset's CA bundle (or the system's)
   std::uint32_t seed = 1;
   int screenWidth = 1080, screenHeight = 1920;
+  /// The calendar clock runs this far ahead of the system's (the player was away).
+  double clockShiftSeconds = 0;
 };
 
 /// Resets the runtime and prepares it to run the game; returns false (after

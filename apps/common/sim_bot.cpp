@@ -6,10 +6,13 @@
 
 #include "core/customization_manager.h"
 #include "core/game_manager.h"
+#include "economy/currency_manager.h"
+#include "economy/upgrades_manager.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sdk/ad_mediation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "round/player.h"
@@ -21,6 +24,8 @@ namespace {
 // glance at it (and so that screens finish their entry animations).
 constexpr double kMenuPause = 1.0;
 constexpr double kRoundOverPause = 1.5;
+constexpr double kShopPause = 0.3;
+constexpr double kPayoutPatience = 10.0;
 
 double WallMs() {
   using namespace std::chrono;
@@ -28,6 +33,10 @@ double WallMs() {
 }
 
 GameManager* FindGameManager() { return rj::FindObjectOfType<GameManager>(); }
+
+// The bot's own pauses run on real time (the virtual clock when headless):
+// game time stands still while the game is frozen or paused.
+double RealNow() { return rj::Time::realtimeSinceStartup(); }
 
 }  // namespace
 
@@ -38,7 +47,63 @@ std::optional<SimBot::Policy> SimBot::ParsePolicy(const std::string& name) {
   return std::nullopt;
 }
 
-SimBot::SimBot(Policy policy, double maxRoundSeconds) : policy_(policy), maxRoundSeconds_(maxRoundSeconds) {}
+SimBot::SimBot(Policy policy, double maxRoundSeconds) : policy_(policy), maxRoundSeconds_(maxRoundSeconds) {
+  rj::AdMediationService& ads = rj::AdMediation();
+  interstitialShown_ = ads.onInterstitialAdShowSucceeded.SubscribeScoped([this] { ++interstitials_; });
+  videoRewarded_ = ads.onRewardedVideoAdRewarded.SubscribeScoped([this](const rj::AdPlacement&) { ++rewarded_; });
+  // A shown ad covers the screen: nothing under it can be touched until it closes.
+  adOpened_[0] = ads.onInterstitialAdOpened.SubscribeScoped([this] { adShowing_ = true; });
+  adOpened_[1] = ads.onRewardedVideoAdOpened.SubscribeScoped([this] { adShowing_ = true; });
+  // And, as a player would, the bot looks at what is under it for a moment before acting again.
+  auto closed = [this] {
+    adShowing_ = false;
+    waitUntil_ = std::max(waitUntil_, RealNow() + kMenuPause);
+  };
+  adClosed_[0] = ads.onInterstitialAdClosed.SubscribeScoped(closed);
+  adClosed_[1] = ads.onRewardedVideoAdClosed.SubscribeScoped(closed);
+}
+
+bool SimBot::ClickFirst(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (ClickButton(name)) return true;
+  return false;
+}
+
+bool SimBot::BuyCheapest() {
+  UpgradesManager& upgrades = UpgradesManager::Instance();
+  const float balance = CurrencyManager::Instance().GetCurrentCurrency();
+  const std::pair<const UpgradeBase*, const char*> choices[] = {
+      {upgrades.rampUpgrade.Get(), "UpgradeRamp"},
+      {upgrades.jetpackUpgrade.Get(), "UpgradeJetpack"},
+      {upgrades.offlineEarningsUpgrade.Get(), "UpgradeOffline"},
+  };
+  const char* best = nullptr;
+  float bestPrice = 0;
+  for (const auto& [upgrade, button] : choices) {
+    if (upgrade == nullptr) continue;
+    const float price = upgrade->UpgradeCost();
+    if (price <= balance && (best == nullptr || price < bestPrice)) {
+      best = button;
+      bestPrice = price;
+    }
+  }
+  return best != nullptr && ClickButton(best);
+}
+
+void SimBot::ReportRound() {
+  current_.balance = CurrencyManager::Instance().GetCurrentCurrency();
+  UpgradesManager& upgrades = UpgradesManager::Instance();
+  if (const UpgradeBase* u = upgrades.rampUpgrade.Get()) current_.ramp_level = u->upgradeCount;
+  if (const UpgradeBase* u = upgrades.jetpackUpgrade.Get()) current_.jetpack_level = u->upgradeCount;
+  if (const UpgradeBase* u = upgrades.offlineEarningsUpgrade.Get()) current_.offline_level = u->upgradeCount;
+  current_.offline_earned = offlineEarned_;
+  offlineEarned_ = 0;
+  current_.interstitials = interstitials_ - interstitialsAtStart_;
+  current_.rewarded = rewarded_ - rewardedAtStart_;
+  reports_.push_back(current_);
+  ++roundsReported_;
+  phase_ = Phase::Idle;
+}
 
 void SimBot::Touch(float x, float y) {
   touchX_ = x;
@@ -73,8 +138,8 @@ void SimBot::BeforeFrame() {
     releaseNextFrame_ = false;
     return;
   }
-  const double now = rj::Time::time();
-  if (now < waitUntil_) return;
+  const double now = RealNow();
+  if (now < waitUntil_ || adShowing_) return;
   const std::string scene = rj::SceneManager::GetActiveScene().name();
 
   if (scene == "GDPRStep") {
@@ -85,15 +150,37 @@ void SimBot::BeforeFrame() {
   GameManager* game = FindGameManager();
   if (game == nullptr) return;
 
+  // The offline-earnings panel may cover any screen of MainGame.
+  const float balance = CurrencyManager::Instance().GetCurrentCurrency();
+  if (watchVideos_ ? ClickFirst({"OfflineDoubleButton", "OfflineClaimButton", "OfflineNoThanksButton"})
+                   : ClickFirst({"OfflineClaimButton", "OfflineNoThanksButton", "OfflineDoubleButton"})) {
+    if (!offlinePending_) balanceBeforeOffline_ = balance;
+    offlinePending_ = true;
+    waitUntil_ = now + kMenuPause;
+    return;
+  }
+  if (offlinePending_) {
+    // The panel is gone: what it paid is in the balance.
+    offlineEarned_ += balance - balanceBeforeOffline_;
+    offlinePending_ = false;
+  }
+
   switch (game->gameState) {
     case GameState::menu:
-      if (phase_ == Phase::RoundOver) phase_ = Phase::Idle;
-      if (phase_ == Phase::Idle) {
-        // A tap in the middle of the lower screen, away from the menu's buttons.
-        Touch(0.5f * static_cast<float>(rj::Screen::width()), 0.45f * static_cast<float>(rj::Screen::height()));
-        releaseNextFrame_ = true;
-        waitUntil_ = now + kMenuPause;
+      if (phase_ == Phase::RoundOver) {
+        // Back from the round: what the payout brought is in the balance now.
+        current_.earned = CurrencyManager::Instance().GetCurrentCurrency() - balanceAtRoundEnd_;
+        phase_ = Phase::Shopping;
       }
+      if (buyUpgrades_ && BuyCheapest()) {
+        waitUntil_ = now + kShopPause;
+        return;
+      }
+      if (phase_ == Phase::Shopping) ReportRound();
+      // A tap in the middle of the lower screen, away from the menu's buttons.
+      Touch(0.5f * static_cast<float>(rj::Screen::width()), 0.45f * static_cast<float>(rj::Screen::height()));
+      releaseNextFrame_ = true;
+      waitUntil_ = now + kMenuPause;
       return;
     case GameState::started: {
       if (phase_ != Phase::InRound) return;
@@ -103,6 +190,9 @@ void SimBot::BeforeFrame() {
         const bool pastRamp = leftRamp_ || policy_ == Policy::HoldAlways;
         hold = pastRamp && player->jetpackDuration > 0.0f;
       }
+      // The first round's tutorial stops the game at the ramp's end until the
+      // player holds a finger down; every policy does what it shows.
+      if (rj::Time::timeScale() == 0.0f) hold = true;
       if (hold && !touching_) Touch(0.5f * static_cast<float>(rj::Screen::width()),
                                     0.3f * static_cast<float>(rj::Screen::height()));
       if (!hold && touching_) Release();
@@ -111,12 +201,15 @@ void SimBot::BeforeFrame() {
     case GameState::roundComplete:
       Release();
       if (phase_ != Phase::RoundOver) return;
-      // The round-complete screen: take the reward, then the next round.
-      for (const char* name : {"ClaimButton", "NoThanksButton", "RestartButton"})
-        if (ClickButton(name)) {
-          waitUntil_ = now + kMenuPause;
-          return;
-        }
+      // The reward panel comes a moment after the screen: take the payout,
+      // tripled by a video when the policy says so.
+      if (watchVideos_ ? ClickFirst({"TripleButton", "ClaimButton", "NoThanksButton"})
+                       : ClickFirst({"ClaimButton", "NoThanksButton"})) {
+        waitUntil_ = now + kMenuPause;
+      } else if (now - roundOverSince_ > kPayoutPatience && ClickButton("SkipButton")) {
+        // No payout offered (a screen without a reward panel): go on without it.
+        waitUntil_ = now + kMenuPause;
+      }
       return;
   }
 }
@@ -124,12 +217,16 @@ void SimBot::BeforeFrame() {
 void SimBot::AfterFrame() {
   GameManager* game = FindGameManager();
   if (game == nullptr) return;
-  if (phase_ == Phase::Idle && game->gameState == GameState::started) {
+  if ((phase_ == Phase::Idle || phase_ == Phase::Shopping) && game->gameState == GameState::started) {
+    if (phase_ == Phase::Shopping) ReportRound();
     phase_ = Phase::InRound;
     current_ = {};
+    interstitialsAtStart_ = interstitials_;
+    rewardedAtStart_ = rewarded_;
     current_.round = roundsReported_ + 1;
     if (const SettingsSave* s = SettingsSave::GetInstance()) current_.onboarding = static_cast<int>(s->Onboarding());
     roundStartTime_ = rj::Time::time();
+    roundStartReal_ = RealNow();
     wallStart_ = WallMs();
     leftRamp_ = landed_ = false;
   }
@@ -137,7 +234,7 @@ void SimBot::AfterFrame() {
   WatchRound();
   if (game->gameState == GameState::roundComplete) {
     FinishRound(true);
-  } else if (rj::Time::time() - roundStartTime_ > maxRoundSeconds_) {
+  } else if (RealNow() - roundStartReal_ > maxRoundSeconds_) {
     FinishRound(false);
   }
 }
@@ -149,7 +246,7 @@ void SimBot::WatchRound() {
   const rj::Rigidbody* body = player->rb.Get();
   if (body == nullptr) return;
   const float metre = std::max(CustomizationManager::Instance().unitsPerMetre, 1e-6f);
-  const rj::Vector3 p = body->position();
+  const rj::Vector3 p = player->transform().position();
   const rj::GameObject* end = player->rampDelimitationEnd.Get();
   const float rampEndZ = end ? end->transform().position().z : 0.0f;
   if (!leftRamp_ && p.z >= rampEndZ) {
@@ -181,11 +278,11 @@ void SimBot::FinishRound(bool completed) {
   }
   current_.game_time_s = rj::Time::time() - roundStartTime_;
   current_.wall_ms = WallMs() - wallStart_;
-  reports_.push_back(current_);
-  ++roundsReported_;
+  balanceAtRoundEnd_ = CurrencyManager::Instance().GetCurrentCurrency();
   phase_ = Phase::RoundOver;
-  waitUntil_ = rj::Time::time() + kRoundOverPause;
-  // An abandoned round is ended through the restart path, as a player would leave it.
+  roundOverSince_ = RealNow();
+  waitUntil_ = RealNow() + kRoundOverPause;
+  // An abandoned round is left through the restart path, without its payout.
   if (!completed) GameManager::Instance().Restart();
 }
 

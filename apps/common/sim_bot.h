@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/event.h"
+
 namespace rj {
 class Button;
 }
@@ -20,6 +22,12 @@ struct RoundReport {
   double distance_m = 0, best_m = 0;
   double air_time_s = 0, max_height_m = 0, max_speed_kmh = 0;
   double game_time_s = 0, wall_ms = 0;
+  // The economy around the round: the payout taken (after any video), the
+  // balance and levels once the bot has shopped, and the ads of this round.
+  double earned = 0, balance = 0;
+  double offline_earned = 0;  ///< paid for time away, since the previous report
+  int ramp_level = 0, jetpack_level = 0, offline_level = 0;
+  int interstitials = 0, rewarded = 0;
 };
 
 class SimBot {
@@ -32,6 +40,11 @@ class SimBot {
   static std::optional<Policy> ParsePolicy(const std::string& name);
 
   SimBot(Policy policy, double maxRoundSeconds);
+
+  /// Take the videos that multiply a payout (default on).
+  void SetWatchVideos(bool on) { watchVideos_ = on; }
+  /// Spend the balance on the cheapest affordable upgrade between rounds (default on).
+  void SetBuyUpgrades(bool on) { buyUpgrades_ = on; }
 
   /// Call before every frame: feeds this frame's input.
   void BeforeFrame();
@@ -48,12 +61,22 @@ class SimBot {
   bool ClickButton(const std::string& name);
 
  private:
-  enum class Phase { Idle, InRound, RoundOver };
+  enum class Phase {
+    Idle,       ///< in the menu, before a round
+    InRound,    ///< the round runs
+    RoundOver,  ///< round complete: take the payout, wait for the next scene
+    Shopping,   ///< back in the menu: buy upgrades, then report the round
+  };
 
   void Touch(float x, float y);
   void Release();
   void WatchRound();
   void FinishRound(bool completed);
+  /// Buys the cheapest affordable upgrade through its button; false when none is.
+  bool BuyCheapest();
+  void ReportRound();
+  /// Clicks the first of `names` that can be clicked.
+  bool ClickFirst(std::initializer_list<const char*> names);
 
   Policy policy_;
   double maxRoundSeconds_;
@@ -61,15 +84,25 @@ class SimBot {
   bool touching_ = false;
   bool releaseNextFrame_ = false;
   float touchX_ = 0, touchY_ = 0;
-  double waitUntil_ = 0;  // game time before which the bot does not act
+  double waitUntil_ = 0;  // real time before which the bot does not act
 
   // The round being watched.
   RoundReport current_;
-  double roundStartTime_ = 0;
+  double roundStartTime_ = 0, roundStartReal_ = 0;
   double wallStart_ = 0;
   float startHeight_ = 0;
   bool leftRamp_ = false, landed_ = false;
   double leftRampTime_ = 0;
+  bool watchVideos_ = true, buyUpgrades_ = true;
+  double balanceAtRoundEnd_ = 0;
+  bool offlinePending_ = false;
+  double balanceBeforeOffline_ = 0, offlineEarned_ = 0;
+  double roundOverSince_ = 0;
+  int interstitials_ = 0, rewarded_ = 0;  // counted by the ad service's events
+  int interstitialsAtStart_ = 0, rewardedAtStart_ = 0;
+  rj::ScopedConnection interstitialShown_, videoRewarded_;
+  rj::ScopedConnection adOpened_[2], adClosed_[2];
+  bool adShowing_ = false;
   int roundsReported_ = 0;
   bool trace_ = false;
   double nextTrace_ = 0;

@@ -20,14 +20,19 @@ void PrintReport(const RoundReport& r, bool json) {
     std::printf(
         "{\"round\": %d, \"onboarding\": %d, \"completed\": %s, \"distance_m\": %.2f, \"best_m\": %.2f, "
         "\"air_time_s\": %.3f, \"max_height_m\": %.2f, \"max_speed_kmh\": %.1f, \"game_time_s\": %.3f, "
-        "\"wall_ms\": %.1f}\n",
+        "\"wall_ms\": %.1f, \"earned\": %.0f, \"balance\": %.0f, \"ramp_level\": %d, \"jetpack_level\": %d, "
+        "\"offline_level\": %d, \"offline_earned\": %.0f, \"interstitials\": %d, \"rewarded\": %d}\n",
         r.round, r.onboarding, r.completed ? "true" : "false", r.distance_m, r.best_m, r.air_time_s, r.max_height_m,
-        r.max_speed_kmh, r.game_time_s, r.wall_ms);
+        r.max_speed_kmh, r.game_time_s, r.wall_ms, r.earned, r.balance, r.ramp_level, r.jetpack_level,
+        r.offline_level, r.offline_earned, r.interstitials, r.rewarded);
   } else {
     std::printf("round %d (onboarding %d)%s: %.1f m (best %.1f m), %.2f s in the air, top %.1f m high, %.0f km/h; "
-                "%.1f s game time in %.1f ms\n",
+                "%.1f s game time in %.1f ms; earned %.0f (away %.0f), balance %.0f, levels %d/%d/%d, "
+                "%d interstitial(s), %d rewarded\n",
                 r.round, r.onboarding, r.completed ? "" : " abandoned", r.distance_m, r.best_m, r.air_time_s,
-                r.max_height_m, r.max_speed_kmh, r.game_time_s, r.wall_ms);
+                r.max_height_m, r.max_speed_kmh, r.game_time_s, r.wall_ms, r.earned, r.offline_earned, r.balance,
+                r.ramp_level,
+                r.jetpack_level, r.offline_level, r.interstitials, r.rewarded);
   }
   std::fflush(stdout);
 }
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
   setup.configServer = options->configServer;
   setup.caFile = options->caFile;
   setup.seed = options->seed;
+  setup.clockShiftSeconds = options->awaySeconds;
   if (!SetUpGame(setup)) return 1;
   if (options->onboarding) {
     rj::Prefs().SetInt("ON_BOARDING", *options->onboarding);
@@ -68,6 +74,8 @@ int main(int argc, char** argv) {
   LoadFirstScene();
   SimBot bot(*policy, options->maxRoundSeconds);
   bot.SetTrace(options->trace);
+  bot.SetWatchVideos(options->watchVideos);
+  bot.SetBuyUpgrades(options->buyUpgrades);
   rj::Engine& engine = rj::Engine::Instance();
   // Generous cap on the whole run: every round, with time for the screens between them.
   const double limit = (options->maxRoundSeconds + 30.0) * options->rounds + 60.0;

@@ -24,6 +24,9 @@ const char* kUsage =
     "  --max-round-seconds S game seconds before a round is abandoned (default 120)\n"
     "  --json                one JSON object per round on stdout\n"
     "  --verbose             echo the game's log to stderr\n"
+    "  --no-videos           never watch a video to multiply a payout\n"
+    "  --no-upgrades         never buy upgrades\n"
+    "  --away SECONDS        the player comes back this long after the last run\n"
     "  --trace               print the vehicle's state twice a second (stderr)\n";
 
 }  // namespace
@@ -54,6 +57,10 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
       o.verbose = true;
     } else if (arg == "--trace") {
       o.trace = true;
+    } else if (arg == "--no-videos") {
+      o.watchVideos = false;
+    } else if (arg == "--no-upgrades") {
+      o.buyUpgrades = false;
     } else {
       const char* v = value();
       if (v == nullptr) return fail("missing value for " + std::string(arg));
@@ -69,6 +76,10 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
         auto n = rj::ParseInt32(v);
         if (!n || *n < 0 || *n > 2) return fail("bad --onboarding (0, 1 or 2)");
         o.onboarding = *n;
+      } else if (arg == "--away") {
+        auto n = rj::ParseDouble(v);
+        if (!n || !(*n >= 0) || *n > 1e9) return fail("bad --away (seconds)");
+        o.awaySeconds = *n;
       } else if (arg == "--levels") {
         // Three comma-separated levels: ramp, jetpack, offline earnings.
         std::array<int, 3> levels{};

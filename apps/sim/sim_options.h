@@ -15,7 +15,10 @@ struct SimOptions {
   std::uint32_t seed = 1;
   bool json = false;
   bool verbose = false;
-  bool trace = false;  // the vehicle's state twice a second, on stderr
+  bool trace = false;
+  bool watchVideos = true;   // take the payout videos
+  bool buyUpgrades = true;   // spend on the cheapest affordable upgrade between rounds
+  double awaySeconds = 0;    // the player was away this long since the last run  // the vehicle's state twice a second, on stderr
   std::string policy = "hold-after-ramp";
   std::string configServer;
   std::string caFile;

@@ -73,22 +73,25 @@ namespace {
 struct LevelValues {
   // Ramp profile: a straight slope, then a kicker bending up over its last stretch.
   // With gravity 60 (the tuning default) these give a first round of 150 to 200 m.
-  float rampTopZ = -170.0f;         // leaves room behind the start for the pull-back
+  float rampTopZ = -230.0f;         // room behind the start for 200 levels of pull-back
   float rampEndHeight = 14.0f;      // take-off height above the ground
   float rampTopAngle = 18.0f;       // gentle enough that the ramp alone does not decide the round
   float kickerLength = 30.0f;       // the upturn at the end, long enough to ride smoothly
   float rampEndAngle = -15.0f;      // the kicker throws the vehicle up into a visible arc
   float rampWidth = 12.0f;          // wide enough that the side cameras frame ramp, not void
-  int rampSegments = 24;            // short boxes follow the curve without visible kinks
-  float vehicleStartZ = -150.0f;    // 20 units below the top: 50 ramp levels of pull-back fit
+  int rampSegments = 32;            // short boxes follow the curve without visible kinks
+  float vehicleStartZ = -150.0f;    // the run from here to the end sets the first round
   float moveBackPerLevel = 0.4f;    // pull-back grows visibly but stays on the ramp
   float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
   float bounceSpeed = 9.0f;         // band swing, radians per second
+  float bandWidth = 0.25f;          // a rubber band, not a wall, in front of the camera
   float vehicleMass = 120.0f;       // heavy enough to sit firmly on its springs
   float boostForce = 1000.0f;       // the controller's push: the ramp upgrade, not it, sets the pace
   float wheelRadius = 0.45f;        // soapbox-sized wheels under a 1.5 x 2.8 body
   float suspensionSpring = 14000.0f;  // carries 120 kg at gravity 60 at half travel
   float suspensionDamper = 1600.0f;   // lands without bouncing back into the air
+  float groundWidth = 120.0f;       // wider than any camera shows at the track
+  float groundDepth = 40.0f;        // no fall is fast enough to cross it in one step
   float groundLength = 400.0f;      // one recycled ground section: few sections for long flights
   int groundSections = 6;           // 2.4 km of ground ahead of the ramp at any time
   float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view
@@ -113,6 +116,7 @@ constexpr LevelValues kLevel{};
 
 constexpr rj::Color kSkyTop{0.33f, 0.62f, 0.95f, 1}, kSkyBottom{0.85f, 0.93f, 1.0f, 1};
 constexpr rj::Color kRampColor{0.93f, 0.45f, 0.16f, 1}, kGroundColor{0.36f, 0.72f, 0.30f, 1};
+constexpr rj::Color kBandColor{0.25f, 0.12f, 0.08f, 1};
 constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.75f};
 
 struct SoapboxLook {
@@ -199,18 +203,20 @@ rj::ObjectTemplate GroundSectionTemplate() {
   t.name = "GroundSection";
   t.build = [](rj::GameObject& root) {
     root.SetTag("Ground");
-    root.transform().SetLocalScale({120, 2, kLevel.groundLength});
-    root.AddComponent<rj::BoxCollider>().SetCenter({0, -0.5f, 0});
-    auto& r = root.AddComponent<rj::MeshRenderer>();
-    r.SetPrimitive(rj::PrimitiveType::Box);
-    r.SetMaterial(scene_kit::ColorMaterial(kGroundColor));
+    // A deep slab, so that even a vehicle falling from a great height cannot pass
+    // through it within one physics step.
+    const rj::Vector3 size{kLevel.groundWidth, kLevel.groundDepth, kLevel.groundLength};
+    auto& slab = root.AddComponent<rj::BoxCollider>();
+    slab.SetSize(size);
+    slab.SetCenter({0, -size.y / 2, 0});
+    AddShape(root, "Surface", rj::PrimitiveType::Box, {0, -size.y / 2, 0}, size, kGroundColor);
     // The wheels hold the chassis clear of the ground, so touch-down is told by
     // this thin volume just above it.
     rj::GameObject& landing = root.scene().CreateObject("LandingZone", &root.transform());
     landing.SetTag("Ground");
     auto& zone = landing.AddComponent<rj::BoxCollider>();
-    zone.SetCenter({0, kLevel.landingZoneHeight / 2 / 2, 0});  // in the section's scaled units
-    zone.SetSize({1, kLevel.landingZoneHeight / 2, 1});
+    zone.SetSize({size.x, kLevel.landingZoneHeight, size.z});
+    zone.SetCenter({0, kLevel.landingZoneHeight / 2, 0});
     zone.SetIsTrigger(true);
     root.AddComponent<RecycleIfOutOfView>();
   };
@@ -342,6 +348,8 @@ void BuildSlingShot(rj::Scene& scene, float startZ, float startY) {
   rj::GameObject& bandObject = scene.CreateObject("Band", &sling.transform());
   auto& band = bandObject.AddComponent<rj::LineRenderer>();
   band.SetUseWorldSpace(false);
+  band.SetStartColor(kBandColor);
+  band.SetEndColor(kBandColor);
   band.SetPositions({{-kLevel.rampWidth / 2 - 0.6f, 2.8f, 0},
                      {-0.9f, 1.0f, -1.6f},
                      {0.9f, 1.0f, -1.6f},
@@ -360,6 +368,7 @@ void BuildSlingShot(rj::Scene& scene, float startZ, float startY) {
   slingShot.backpart = back.handle();
   slingShot.characterContainer = crowd.handle();
   slingShot.bounceSpeed = kLevel.bounceSpeed;
+  slingShot.lineRenderWidth = kLevel.bandWidth;
   slingShot.moveBackSpeed = kLevel.moveBackSpeed;
 }
 

@@ -150,6 +150,8 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
         if ((at - Camera::main()->transform().position()).magnitude() > 80.0f) continue;
         const Vector3 s = ToScreen(at);
         if (!OnScreen(s, menu)) continue;
+        // The menu's upgrade buttons cover the bottom of the screen.
+        if (s.y < 0.16f * static_cast<float>(menu.height)) continue;
         ++visible;
         orange += menu.AnyNear(s, 2, IsRamp) ? 1 : 0;
       }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ class MainGameTest : public ::testing::Test {
 
   /// A fresh game in its own data folder (`tag` keeps several apart), with
   /// `prefs` written before the first scene, played for `rounds` rounds.
-  Session Play(int rounds, const std::string& tag, const std::vector<std::pair<std::string_view, int>>& prefs = {}) {
+  Session Play(int rounds, const std::string& tag, const std::vector<std::pair<std::string_view, int>>& prefs = {},
+               bool buyUpgrades = true) {
     GameSetup setup;
     setup.dataDir = (dir_ / tag).string();
     // Nothing listens here: the configuration fetch fails at once and the defaults stand.
@@ -47,6 +50,7 @@ class MainGameTest : public ::testing::Test {
 
     Session s;
     SimBot bot(SimBot::Policy::HoldAfterRamp, 60.0);
+    bot.SetBuyUpgrades(buyUpgrades);
     rj::Engine& engine = rj::Engine::Instance();
     rj::SceneManager::sceneLoaded().Subscribe([&s](rj::Scene& scene, rj::LoadSceneMode) {
       if (scene.name() == "MainGame") ++s.sceneLoads;
@@ -73,17 +77,23 @@ class MainGameTest : public ::testing::Test {
 TEST_F(MainGameTest, ThreeRoundsInARowReloadTheSceneAndKeepTheBest) {
   const Session s = Play(3, "three");
   ASSERT_EQ(s.rounds.size(), 3u);
+  // The level is tuned so that a first round flies 100 to 200 m; the bot then
+  // buys upgrades between rounds, so each round flies further.
+  EXPECT_GT(s.rounds[0].distance_m, 100.0);
+  EXPECT_LT(s.rounds[0].distance_m, 200.0);
   for (const RoundReport& r : s.rounds) {
     SCOPED_TRACE(r.round);
     EXPECT_TRUE(r.completed);
-    EXPECT_GT(r.distance_m, 100.0);  // the level is tuned so a first round flies 100 to 200 m
-    EXPECT_LT(r.distance_m, 200.0);
     EXPECT_GT(r.air_time_s, 0.5);
     EXPECT_GE(r.best_m, r.distance_m - 0.5);
+    if (r.round > 1) {
+      EXPECT_GT(r.distance_m, s.rounds[static_cast<size_t>(r.round) - 2].distance_m);
+    }
   }
   // menu → started → roundComplete, and the restart reloads MainGame into the menu again.
+  // (A round is reported once the bot has shopped after it, as the next one starts.)
   const std::vector<std::string> expected = {"menu", "started", "roundComplete", "menu", "started", "roundComplete",
-                                             "menu", "started", "roundComplete"};
+                                             "menu", "started", "roundComplete", "menu", "started"};
   EXPECT_EQ(s.statesSeen, expected);
   EXPECT_GE(s.sceneLoads, 3);
   const SettingsSave* settings = SettingsSave::GetInstance();
@@ -115,13 +125,60 @@ TEST_F(MainGameTest, DistanceGrowsWithTheRampAndJetpackLevels) {
     for (int level : {0, 5, 10, 20}) {
       SCOPED_TRACE(std::string(sweep.name) + " level " + std::to_string(level));
       const Session s = Play(1, std::string(sweep.name) + std::to_string(level),
-                             {{sweep.key, level}, {SaveGameProgress::GAMESAVED_KEY, 1}});
+                             {{sweep.key, level}, {SaveGameProgress::GAMESAVED_KEY, 1}}, /*buyUpgrades=*/false);
       ASSERT_EQ(s.rounds.size(), 1u);
       EXPECT_TRUE(s.rounds[0].completed);
       EXPECT_GT(s.rounds[0].distance_m, previous + 10.0);
       previous = s.rounds[0].distance_m;
     }
   }
+}
+
+TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRound) {
+  const Session s = Play(10, "ten");
+  ASSERT_EQ(s.rounds.size(), 10u);
+  int videos = 0;
+  for (size_t i = 0; i < s.rounds.size(); ++i) {
+    const RoundReport& r = s.rounds[i];
+    SCOPED_TRACE(r.round);
+    EXPECT_TRUE(r.completed);
+    EXPECT_GT(r.earned, 0.0);
+    videos += r.rewarded;
+    if (i == 0) continue;
+    const RoundReport& before = s.rounds[i - 1];
+    EXPECT_GT(r.distance_m, before.distance_m);
+    EXPECT_GT(r.earned, before.earned);
+    EXPECT_GE(r.ramp_level + r.jetpack_level + r.offline_level,
+              before.ramp_level + before.jetpack_level + before.offline_level + 1);
+  }
+  // The payout pays ten per metre, tripled when the video rewards.
+  EXPECT_NEAR(s.rounds[0].earned, 10.0 * 3 * std::floor(s.rounds[0].distance_m * 10) / 10, 30.0);
+  EXPECT_GE(videos, 5);
+
+  // Every round reached the services: each round passed a new hundred metres,
+  // so each has a distance report in the analytics journal; the session
+  // recording marks the start and end of the rounds it records (the first four).
+  const auto lines = [&](const char* file) {
+    std::vector<std::string> out;
+    std::ifstream in(dir_ / "ten" / file);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  int distanceReports = 0;
+  for (const std::string& line : lines("sdk-game-analytics.jsonl"))
+    if (line.find("\"eventId\":\"DistanceReached:") != std::string::npos) ++distanceReports;
+  EXPECT_EQ(distanceReports, 10);
+  std::vector<std::string> jumps;
+  for (const std::string& line : lines("sdk-session-recording.jsonl")) {
+    const size_t at = line.find("\"name\":\"");
+    if (at == std::string::npos || line.find("Jump") == std::string::npos) continue;
+    const size_t from = at + 8;
+    jumps.push_back(line.substr(from, line.find('"', from) - from));
+  }
+  const std::vector<std::string> expected = {"First Jump Start",  "First Jump End",  "Second Jump Start",
+                                             "Second Jump End",   "Third Jump Start", "Third Jump End",
+                                             "Fourth Jump Start", "Fourth Jump End"};
+  EXPECT_EQ(jumps, expected);
 }
 
 }  // namespace

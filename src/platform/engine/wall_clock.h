@@ -34,6 +34,19 @@ class SystemWallClock final : public WallClock {
   std::int64_t LocalUtcOffsetTicks() override;
 };
 
+/// The operating system's clock moved by a fixed amount (a run that starts
+/// "later" than it does, e.g. a player coming back after a while).
+class ShiftedWallClock final : public WallClock {
+ public:
+  explicit ShiftedWallClock(double shiftSeconds) : shift_(static_cast<std::int64_t>(shiftSeconds * kTicksPerSecond)) {}
+  std::int64_t UtcNowTicks() override { return system_.UtcNowTicks() + shift_; }
+  std::int64_t LocalUtcOffsetTicks() override { return system_.LocalUtcOffsetTicks(); }
+
+ private:
+  SystemWallClock system_;
+  std::int64_t shift_;
+};
+
 /// A clock that only moves when told to.
 class ManualWallClock final : public WallClock {
  public:
