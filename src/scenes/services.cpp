@@ -8,6 +8,7 @@
 #include "analytics/gdpr_controller.h"
 #include "analytics/session_recording_manager.h"
 #include "platform/engine/runtime.h"
+#include "tuning/krsdk_manager.h"
 
 void BuildRunWideServices(rj::Scene& scene) {
   // The pacing component does not remove its later copies, so a reload of the
@@ -24,6 +25,9 @@ void BuildRunWideServices(rj::Scene& scene) {
   // loading scene, whose new controller then connects the attribution SDK
   // with the acceptance. It wakes after the pacing component, which it needs.
   scene.CreateObject("GDPRController").AddComponent<GDPRController>();
+  // Starts the attribution SDK with the testing id; kept across loads, a later
+  // copy removes itself.
+  scene.CreateObject("KRSDKManager").AddComponent<KRSDK::KRSDKManager>();
 }
 
 void BuildSessionRecording(rj::Scene& scene) {
