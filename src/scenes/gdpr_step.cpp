@@ -6,7 +6,6 @@
 #include "analytics/gdpr_controller.h"
 #include "analytics/persistent_data_gdpr.h"
 #include "analytics/toggle_controller.h"
-#include "localization/localization_ui_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -33,24 +32,6 @@ constexpr float kHandleOffset = 6.0f;
 
 constexpr int kTitleSize = 72;
 constexpr int kBodySize = 44;
-
-// Shows `key`'s localized text on `text` (the English text stays until the
-// language is known).
-void Localize(rj::Text& text, std::string key) { text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key); }
-
-rj::Text& LocalizedText(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key, std::string english,
-                        rj::Vector2 anchorMin, rj::Vector2 anchorMax, int fontSize) {
-  rj::Text& text = ui.AddText(parent, std::move(name), std::move(english), anchorMin, anchorMax, fontSize);
-  Localize(text, std::move(key));
-  return text;
-}
-
-rj::Button& LocalizedButton(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key,
-                            std::string english, rj::Vector2 anchorMin, rj::Vector2 anchorMax, rj::Color color) {
-  rj::Button& button = ui.AddButton(parent, std::move(name), std::move(english), anchorMin, anchorMax, color);
-  if (rj::Text* label = UiBuilder::ButtonLabel(button)) Localize(*label, std::move(key));
-  return button;
-}
 
 // Calls `operation` on the consent screen's Consent when the button is clicked.
 void Wire(rj::Button& button, rj::Handle<Consent> consent, void (Consent::*operation)()) {
@@ -111,29 +92,32 @@ void BuildGDPRStep(rj::Scene& scene) {
 
   // First panel: the consent switch and Play.
   rj::GameObject& first = AddPanel(ui, "FirstWindow", kPanel);
-  LocalizedText(ui, first, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
-  LocalizedText(ui, first, "Info", "GDPR_INFO",
-                "We and our partners use data about how you play to improve the game and to show you ads. "
-                "You can change your choices at any time in the settings.",
-                {0.08f, 0.58f}, {0.92f, 0.8f}, kBodySize);
-  auto& consentSwitch = AddSwitch<ToggleController>(ui, first, "ConsentSwitch", {0.08f, 0.45f}, {0.28f, 0.5f}, dataHolder);
-  LocalizedText(ui, first, "ConsentLabel", "GDPR_AGE_CONSENT",
-                "I am 16 or older and I accept the Terms of Use and the Privacy Policy.", {0.32f, 0.4f},
-                {0.92f, 0.55f}, 40)
+  ui.AddLocalizedText(first, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
+  ui.AddLocalizedText(first, "Info", "GDPR_INFO",
+                      "We and our partners use data about how you play to improve the game and to show you ads. "
+                      "You can change your choices at any time in the settings.",
+                      {0.08f, 0.58f}, {0.92f, 0.8f}, kBodySize);
+  auto& consentSwitch =
+      AddSwitch<ToggleController>(ui, first, "ConsentSwitch", {0.08f, 0.45f}, {0.28f, 0.5f}, dataHolder);
+  ui.AddLocalizedText(first, "ConsentLabel", "GDPR_AGE_CONSENT",
+                      "I am 16 or older and I accept the Terms of Use and the Privacy Policy.", {0.32f, 0.4f},
+                      {0.92f, 0.55f}, 40)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
   Wire(ui.AddButton(first, "PrivacyPolicy", "PRIVACY POLICY", {0.25f, 0.32f}, {0.75f, 0.37f}, kLink, 36), consentHandle,
        &Consent::ClickedPrivacyPolicy);
-  Wire(LocalizedButton(ui, first, "MoreInfo", "MORE_INFO", "MORE INFO", {0.08f, 0.2f}, {0.48f, 0.27f}, kSecondary),
+  Wire(ui.AddLocalizedButton(first, "MoreInfo", "MORE_INFO", "MORE INFO", {0.08f, 0.2f}, {0.48f, 0.27f}, kSecondary),
        consentHandle, &Consent::ClickedMoreInfoFirstWindow);
-  Wire(LocalizedButton(ui, first, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.2f}, {0.92f, 0.27f}, kSecondary),
+  Wire(ui.AddLocalizedButton(first, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.2f}, {0.92f, 0.27f}, kSecondary),
        consentHandle, &Consent::ClickOnSettings);
-  rj::Button& playFirst = LocalizedButton(ui, first, "Play", "PLAY", "PLAY", {0.2f, 0.07f}, {0.8f, 0.16f}, kSwitchOff);
+  rj::Button& playFirst =
+      ui.AddLocalizedButton(first, "Play", "PLAY", "PLAY", {0.2f, 0.07f}, {0.8f, 0.16f}, kSwitchOff);
   Wire(playFirst, consentHandle, &Consent::ClickedPlayFirstWindow);
   consentSwitch.playButton = rj::MakeHandle(playFirst);
 
   // Second panel: more information.
   rj::GameObject& second = AddPanel(ui, "SecondWindow", kPanel);
-  LocalizedText(ui, second, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
+  ui.AddLocalizedText(second, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f},
+                      kTitleSize);
   ui.AddText(second, "Details",
              "While you play, the game records how far you fly, what you buy and how long you play, so that we "
              "can see what to improve. Our advertising partners use your device's advertising identifier to "
@@ -143,44 +127,45 @@ void BuildGDPRStep(rj::Scene& scene) {
              {0.08f, 0.4f}, {0.92f, 0.8f}, 40);
   Wire(ui.AddButton(second, "PrivacyPolicy", "PRIVACY POLICY", {0.25f, 0.32f}, {0.75f, 0.37f}, kLink, 36),
        consentHandle, &Consent::ClickedPrivacyPolicy);
-  Wire(LocalizedButton(ui, second, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary),
+  Wire(ui.AddLocalizedButton(second, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary),
        consentHandle, &Consent::ClickedMoreInfoSecondWindow);
-  Wire(LocalizedButton(ui, second, "Back", "BACK", "BACK", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
+  Wire(ui.AddLocalizedButton(second, "Back", "BACK", "BACK", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
        &Consent::ClickedBackSecondWindow);
 
   // Third panel: the two choices, Save and a Play of its own.
   rj::GameObject& third = AddPanel(ui, "ThirdWindow", kPanel);
-  LocalizedText(ui, third, "Title", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
-  LocalizedText(ui, third, "AnalyticsLabel", "GDPR_ANALYTICS", "Usage analytics", {0.08f, 0.64f}, {0.68f, 0.72f},
-                kBodySize)
+  ui.AddLocalizedText(third, "Title", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.05f, 0.82f}, {0.95f, 0.92f},
+                      kTitleSize);
+  ui.AddLocalizedText(third, "AnalyticsLabel", "GDPR_ANALYTICS", "Usage analytics", {0.08f, 0.64f}, {0.68f, 0.72f},
+                      kBodySize)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
   auto& analyticsSwitch =
       AddSwitch<ToggleControllerAnalytics>(ui, third, "AnalyticsSwitch", {0.72f, 0.655f}, {0.92f, 0.705f}, dataHolder);
-  LocalizedText(ui, third, "PersonalisedAdsLabel", "GDPR_PERSONALISED_ADS", "Personalised ads", {0.08f, 0.5f},
-                {0.68f, 0.58f}, kBodySize)
+  ui.AddLocalizedText(third, "PersonalisedAdsLabel", "GDPR_PERSONALISED_ADS", "Personalised ads", {0.08f, 0.5f},
+                      {0.68f, 0.58f}, kBodySize)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
   auto& adsSwitch = AddSwitch<ToggleControllerPersonalisedAds>(ui, third, "PersonalisedAdsSwitch", {0.72f, 0.515f},
                                                                {0.92f, 0.565f}, dataHolder);
-  rj::Text& caption = ui.AddText(third, "PersonalisedAdsCaption",
-                                 std::string(ToggleControllerPersonalisedAds::kCaptionOn), {0.08f, 0.43f},
-                                 {0.92f, 0.49f}, 34);
+  rj::Text& caption =
+      ui.AddText(third, "PersonalisedAdsCaption", std::string(ToggleControllerPersonalisedAds::kCaptionOn),
+                 {0.08f, 0.43f}, {0.92f, 0.49f}, 34);
   caption.SetAlignment(rj::TextAnchor::MiddleLeft);
   adsSwitch.seePersonalisedAds = caption.gameObject().handle();
-  Wire(LocalizedButton(ui, third, "Save", "SAVE", "SAVE", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
+  Wire(ui.AddLocalizedButton(third, "Save", "SAVE", "SAVE", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
        &Consent::ClickOnSave);
-  Wire(LocalizedButton(ui, third, "Play", "PLAY", "PLAY", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary), consentHandle,
+  Wire(ui.AddLocalizedButton(third, "Play", "PLAY", "PLAY", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary), consentHandle,
        &Consent::ClickedPlayThirdWindow);
 
   // Fourth panel: the warning when analytics is off.
   rj::GameObject& fourth = AddPanel(ui, "FourthWindow", kWarningPanel);
-  LocalizedText(ui, fourth, "Warning", "GDPR_ANALYTICS_WARNING",
-                "Without analytics we cannot see what to improve in the game. Are you sure?", {0.08f, 0.45f},
-                {0.92f, 0.7f}, 52);
-  Wire(LocalizedButton(ui, fourth, "IUnderstand", "I_UNDERSTAND", "I UNDERSTAND", {0.52f, 0.2f}, {0.92f, 0.28f},
-                       kPrimary),
+  ui.AddLocalizedText(fourth, "Warning", "GDPR_ANALYTICS_WARNING",
+                      "Without analytics we cannot see what to improve in the game. Are you sure?", {0.08f, 0.45f},
+                      {0.92f, 0.7f}, 52);
+  Wire(ui.AddLocalizedButton(fourth, "IUnderstand", "I_UNDERSTAND", "I UNDERSTAND", {0.52f, 0.2f}, {0.92f, 0.28f},
+                             kPrimary),
        consentHandle, &Consent::ClickIUnderstand);
-  Wire(LocalizedButton(ui, fourth, "FixSettings", "FIX_SETTINGS", "CHANGE SETTINGS", {0.08f, 0.2f}, {0.48f, 0.28f},
-                       kSecondary),
+  Wire(ui.AddLocalizedButton(fourth, "FixSettings", "FIX_SETTINGS", "CHANGE SETTINGS", {0.08f, 0.2f}, {0.48f, 0.28f},
+                             kSecondary),
        consentHandle, &Consent::FixSettings);
 
   consent.firstWindow = first.handle();

@@ -13,7 +13,6 @@
 #include "economy/round_complete_menu.h"
 #include "economy/upgrade_ui.h"
 #include "economy/upgrades_manager.h"
-#include "localization/localization_ui_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -31,26 +30,7 @@ constexpr rj::Color kGreen{0.2f, 0.7f, 0.3f, 1};
 constexpr rj::Color kVideo{0.95f, 0.55f, 0.1f, 1};
 constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
 constexpr rj::Color kUpgrade{0.2f, 0.45f, 0.85f, 1};
-
-void Localize(rj::Text& text, std::string key) {
-  text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key);
-}
-
-rj::Text& LocalizedText(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key, std::string english,
-                        rj::Vector2 anchorMin, rj::Vector2 anchorMax, int fontSize,
-                        rj::Color color = rj::Color::white()) {
-  rj::Text& text = ui.AddText(parent, std::move(name), std::move(english), anchorMin, anchorMax, fontSize, color);
-  Localize(text, std::move(key));
-  return text;
-}
-
-rj::Button& LocalizedButton(UiBuilder& ui, rj::GameObject& parent, std::string name, std::string key,
-                            std::string english, rj::Vector2 anchorMin, rj::Vector2 anchorMax, rj::Color color,
-                            int fontSize = 52) {
-  rj::Button& button = ui.AddButton(parent, std::move(name), std::move(english), anchorMin, anchorMax, color, fontSize);
-  if (rj::Text* label = UiBuilder::ButtonLabel(button)) Localize(*label, std::move(key));
-  return button;
-}
+constexpr int kButtonFont = 52;
 
 /// Calls `method` on the component behind `target` when `button` is clicked,
 /// as long as that component lives.
@@ -65,7 +45,7 @@ struct PanelLook {
   const char* name;
   const char* titleKey;  // null: no title (the screen behind has one)
   const char* titleEnglish;
-  const char* messageKey;    // null: no message line
+  const char* messageKey;  // null: no message line
   const char* messageEnglish;
   const char* claimButton;
   const char* videoButton;
@@ -86,9 +66,9 @@ rj::ObjectTemplate PanelTemplate(const PanelLook& look) {
     ui.AddImage(root, "Shade", {0, 0}, {1, 1}, kShade);
     rj::GameObject& box = ui.AddImage(root, "Box", {0.08f, 0.3f}, {0.92f, 0.72f}, kPanel).gameObject();
     if (look.titleKey != nullptr)
-      LocalizedText(ui, box, "Title", look.titleKey, look.titleEnglish, {0.05f, 0.8f}, {0.95f, 0.95f}, 80, kGold);
+      ui.AddLocalizedText(box, "Title", look.titleKey, look.titleEnglish, {0.05f, 0.8f}, {0.95f, 0.95f}, 80, kGold);
     if (look.messageKey != nullptr)
-      LocalizedText(ui, box, "Message", look.messageKey, look.messageEnglish, {0.05f, 0.68f}, {0.95f, 0.79f}, 40);
+      ui.AddLocalizedText(box, "Message", look.messageKey, look.messageEnglish, {0.05f, 0.68f}, {0.95f, 0.79f}, 40);
     rj::Text& amount = ui.AddText(box, "Amount", "0", {0.1f, 0.48f}, {0.9f, 0.66f}, 110, kCash);
 
     auto& panel = root.AddComponent<MoneyEarnedPanel>();
@@ -96,14 +76,15 @@ rj::ObjectTemplate PanelTemplate(const PanelLook& look) {
     panel.multiplier = look.multiplier;
 
     rj::GameObject& collect = ui.AddGroup(box, "Collect", {0, 0}, {1, 0.46f});
-    OnClick(LocalizedButton(ui, collect, look.claimButton, "COLLECT", "COLLECT", {0.2f, 0.3f}, {0.8f, 0.7f}, kGreen),
+    OnClick(ui.AddLocalizedButton(collect, look.claimButton, "COLLECT", "COLLECT", {0.2f, 0.3f}, {0.8f, 0.7f}, kGreen,
+                                  kButtonFont),
             panel, &MoneyEarnedPanel::CollectOnClick);
     rj::GameObject& video = ui.AddGroup(box, "RvAvailable", {0, 0}, {1, 0.46f});
-    OnClick(LocalizedButton(ui, video, look.videoButton, look.videoKey, look.videoEnglish, {0.15f, 0.45f},
-                            {0.85f, 0.9f}, kVideo),
+    OnClick(ui.AddLocalizedButton(video, look.videoButton, look.videoKey, look.videoEnglish, {0.15f, 0.45f},
+                                  {0.85f, 0.9f}, kVideo, kButtonFont),
             panel, &MoneyEarnedPanel::CollectRVOnClick);
-    OnClick(LocalizedButton(ui, video, look.noThanksButton, "NO_THANKS", "No, thanks", {0.3f, 0.08f}, {0.7f, 0.35f},
-                            kGrey, 40),
+    OnClick(ui.AddLocalizedButton(video, look.noThanksButton, "NO_THANKS", "No, thanks", {0.3f, 0.08f}, {0.7f, 0.35f},
+                                  kGrey, 40),
             panel, &MoneyEarnedPanel::CollectOnClick);
     panel.collect = collect.handle();
     panel.rvAvailable = video.handle();
@@ -122,7 +103,7 @@ UpgradeUI& BuildUpgradeButton(UiBuilder& ui, rj::GameObject& parent, const char*
     rj::RectTransform* rect = title->GetComponent<rj::RectTransform>();
     rect->SetAnchorMin({0.04f, 0.7f});
     rect->SetAnchorMax({0.96f, 0.96f});
-    Localize(*title, titleKey);
+    UiBuilder::Localize(*title, titleKey);
   }
   rj::Text& level = ui.AddText(object, "LevelText", "", {0.04f, 0.38f}, {0.96f, 0.68f}, 48);
   rj::Text& price = ui.AddText(object, "PriceText", "", {0.04f, 0.06f}, {0.96f, 0.36f}, 56, kCash);
@@ -133,7 +114,7 @@ UpgradeUI& BuildUpgradeButton(UiBuilder& ui, rj::GameObject& parent, const char*
   fade.transform().SetAsFirstSibling();
   rj::Image& badge = ui.AddImage(object, "FreeOverlay", {0.55f, 0.82f}, {1.04f, 1.08f}, kVideo);
   badge.SetRaycastTarget(false);
-  LocalizedText(ui, badge.gameObject(), "Text", "FREE", "FREE", {0, 0}, {1, 1}, 36);
+  ui.AddLocalizedText(badge.gameObject(), "Text", "FREE", "FREE", {0, 0}, {1, 1}, 36);
   rj::Image& highlight = ui.AddImage(object, "TutorialHighlight", {0, 1.0f}, {1, 1.06f}, kGold);
   highlight.SetRaycastTarget(false);
 
@@ -165,9 +146,9 @@ void BuildMainMenu(rj::Scene& scene, GameManager& game) {
   ui.AddImage(root, "CashBack", {0.3f, 0.88f}, {0.7f, 0.94f}, kUiDark).SetRaycastTarget(false);
   rj::Text& cash = ui.AddText(root, "Cash", "0", {0.3f, 0.88f}, {0.7f, 0.94f}, 64, kCash);
   rj::Text& best = ui.AddText(root, "BestScore", "", {0.15f, 0.83f}, {0.85f, 0.87f}, 44);
-  LocalizedText(ui, root, "TapToPlay", "TAP_TO_PLAY", "TAP TO PLAY", {0.1f, 0.3f}, {0.9f, 0.38f}, 90);
-  rj::Text& hint = LocalizedText(ui, root, "UpgradeTutorial", "TUTORIAL_UPGRADE_HINT",
-                                 "Buy upgrades and fly even further!", {0.05f, 0.17f}, {0.95f, 0.21f}, 40, kGold);
+  ui.AddLocalizedText(root, "TapToPlay", "TAP_TO_PLAY", "TAP TO PLAY", {0.1f, 0.3f}, {0.9f, 0.38f}, 90);
+  rj::Text& hint = ui.AddLocalizedText(root, "UpgradeTutorial", "TUTORIAL_UPGRADE_HINT",
+                                       "Buy upgrades and fly even further!", {0.05f, 0.17f}, {0.95f, 0.21f}, 40, kGold);
 
   auto& menu = root.AddComponent<Menu>();
   menu.currencyText = rj::MakeHandle(&cash);
@@ -183,13 +164,12 @@ void BuildMainMenu(rj::Scene& scene, GameManager& game) {
   menu.offlineUpgrade = rj::MakeHandle(offline);
   BuildUpgradeButton(ui, root, "UpgradeRamp", "UPGRADE_RAMP_SPEED", "RAMP SPEED", 0.03f, 0.33f, ramp);
   BuildUpgradeButton(ui, root, "UpgradeJetpack", "UPGRADE_JETPACK", "JETPACK", 0.35f, 0.65f, jetpack);
-  BuildUpgradeButton(ui, root, "UpgradeOffline", "UPGRADE_OFFLINE_EARNINGS", "OFFLINE EARNINGS", 0.67f, 0.97f,
-                     offline);
+  BuildUpgradeButton(ui, root, "UpgradeOffline", "UPGRADE_OFFLINE_EARNINGS", "OFFLINE EARNINGS", 0.67f, 0.97f, offline);
 
   // Shown while the free-upgrade video plays; it takes every touch meanwhile.
   rj::GameObject& overlay = ui.AddImage(root, "RewardedUpgradeLayer", {0, 0}, {1, 1}, kShade).gameObject();
-  rj::Text& loading = LocalizedText(ui, overlay, "Loading", "LOADING_VIDEO", "Loading video...", {0.1f, 0.45f},
-                                    {0.9f, 0.55f}, 64);
+  rj::Text& loading =
+      ui.AddLocalizedText(overlay, "Loading", "LOADING_VIDEO", "Loading video...", {0.1f, 0.45f}, {0.9f, 0.55f}, 64);
   auto& layer = overlay.AddComponent<CollectUnlockByRewarded>();
   layer.loadingLayer = loading.gameObject().handle();
   menu.rewardedUpgradeLayer = rj::MakeHandle(&layer);
@@ -202,10 +182,10 @@ void BuildRoundComplete(rj::Scene& scene, GameManager& game) {
   UiBuilder ui(scene, "RoundCompleteCanvas", 3);
   rj::GameObject& root = ui.root();
   ui.AddImage(root, "Shade", {0, 0}, {1, 1}, {0, 0, 0, 0.35f});
-  LocalizedText(ui, root, "Title", "ROUND_COMPLETE_AWESOME", "AWESOME!", {0.1f, 0.75f}, {0.9f, 0.85f}, 110, kGold);
+  ui.AddLocalizedText(root, "Title", "ROUND_COMPLETE_AWESOME", "AWESOME!", {0.1f, 0.75f}, {0.9f, 0.85f}, 110, kGold);
   auto& complete = root.AddComponent<RoundCompleteMenu>();
   // Next round without the payout.
-  OnClick(LocalizedButton(ui, root, "SkipButton", "RESTART", "RESTART", {0.35f, 0.1f}, {0.65f, 0.16f}, kGrey, 40),
+  OnClick(ui.AddLocalizedButton(root, "SkipButton", "RESTART", "RESTART", {0.35f, 0.1f}, {0.65f, 0.16f}, kGrey, 40),
           complete, &RoundCompleteMenu::RestartOnClick);
   root.SetActive(false);
   game.roundCompleteMenu = root.handle();
@@ -218,12 +198,12 @@ void BuildCashRewardPopup(UiBuilder& ui, rj::GameObject& canvas) {
   rj::GameObject& root = ui.AddImage(canvas, "CashRewardedVideoPopup", {0, 0}, {1, 1}, kShade).gameObject();
   rj::GameObject& box = ui.AddImage(root, "Box", {0.1f, 0.35f}, {0.9f, 0.65f}, kPanel).gameObject();
   rj::Text& price = ui.AddText(box, "Reward", "0", {0.1f, 0.55f}, {0.9f, 0.85f}, 100, kCash);
-  rj::Text& loading = LocalizedText(ui, box, "Loading", "LOADING_VIDEO", "Loading video...", {0.1f, 0.1f},
-                                    {0.9f, 0.45f}, 56);
+  rj::Text& loading =
+      ui.AddLocalizedText(box, "Loading", "LOADING_VIDEO", "Loading video...", {0.1f, 0.1f}, {0.9f, 0.45f}, 56);
   rj::GameObject& success = ui.AddGroup(box, "Success", {0, 0}, {1, 0.5f});
-  LocalizedText(ui, success, "Text", "REWARD_RECEIVED", "Reward received!", {0.1f, 0.6f}, {0.9f, 0.95f}, 48);
-  rj::Button& collect = LocalizedButton(ui, success, "CashRewardCollectButton", "COLLECT", "COLLECT", {0.25f, 0.1f},
-                                        {0.75f, 0.5f}, kGreen);
+  ui.AddLocalizedText(success, "Text", "REWARD_RECEIVED", "Reward received!", {0.1f, 0.6f}, {0.9f, 0.95f}, 48);
+  rj::Button& collect = ui.AddLocalizedButton(success, "CashRewardCollectButton", "COLLECT", "COLLECT", {0.25f, 0.1f},
+                                              {0.75f, 0.5f}, kGreen, kButtonFont);
   auto& popup = root.AddComponent<CashRewardedVideoPopup>();
   popup.textPrice = rj::MakeHandle(&price);
   popup.loadingLayer = loading.gameObject().handle();
@@ -238,8 +218,8 @@ void BuildCashRewardPopup(UiBuilder& ui, rj::GameObject& canvas) {
 namespace menus {
 
 rj::ObjectTemplate RoundPayoutPanelTemplate() {
-  return PanelTemplate({"MoneyEarnedPanel", nullptr, nullptr, nullptr, nullptr, "ClaimButton",
-                        "TripleButton", "COLLECT_TRIPLE", "CLAIM x3", "NoThanksButton", 3});
+  return PanelTemplate({"MoneyEarnedPanel", nullptr, nullptr, nullptr, nullptr, "ClaimButton", "TripleButton",
+                        "COLLECT_TRIPLE", "CLAIM x3", "NoThanksButton", 3});
 }
 
 rj::ObjectTemplate OfflinePanelTemplate() {

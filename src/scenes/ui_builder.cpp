@@ -1,5 +1,6 @@
 #include "scenes/ui_builder.h"
 
+#include "localization/localization_ui_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -72,8 +73,8 @@ rj::Text& UiBuilder::AddText(rj::GameObject& parent, std::string name, std::stri
   return t;
 }
 
-rj::Button& UiBuilder::AddButton(rj::GameObject& parent, std::string name, std::string label,
-                                 rj::Vector2 anchorMin, rj::Vector2 anchorMax, rj::Color color, int fontSize) {
+rj::Button& UiBuilder::AddButton(rj::GameObject& parent, std::string name, std::string label, rj::Vector2 anchorMin,
+                                 rj::Vector2 anchorMax, rj::Color color, int fontSize) {
   rj::Image& background = AddImage(parent, std::move(name), anchorMin, anchorMax, color);
   rj::Button& button = background.gameObject().AddComponent<rj::Button>();
   AddText(background.gameObject(), "Label", std::move(label), {0, 0}, {1, 1}, fontSize);
@@ -90,4 +91,23 @@ rj::Slider& UiBuilder::AddSlider(rj::GameObject& parent, std::string name, rj::V
   rj::Slider& slider = background.gameObject().AddComponent<rj::Slider>();
   slider.SetFillRect(fill.gameObject().GetComponent<rj::RectTransform>());
   return slider;
+}
+
+rj::Text& UiBuilder::AddLocalizedText(rj::GameObject& parent, std::string name, std::string key, std::string english,
+                                      rj::Vector2 anchorMin, rj::Vector2 anchorMax, int fontSize, rj::Color color) {
+  rj::Text& text = AddText(parent, std::move(name), std::move(english), anchorMin, anchorMax, fontSize, color);
+  Localize(text, std::move(key));
+  return text;
+}
+
+rj::Button& UiBuilder::AddLocalizedButton(rj::GameObject& parent, std::string name, std::string key,
+                                          std::string english, rj::Vector2 anchorMin, rj::Vector2 anchorMax,
+                                          rj::Color color, int fontSize) {
+  rj::Button& button = AddButton(parent, std::move(name), std::move(english), anchorMin, anchorMax, color, fontSize);
+  if (rj::Text* label = ButtonLabel(button)) Localize(*label, std::move(key));
+  return button;
+}
+
+void UiBuilder::Localize(rj::Text& text, std::string key) {
+  text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key);
 }

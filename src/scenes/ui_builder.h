@@ -37,6 +37,16 @@ class UiBuilder {
   /// A button: an image background with a centred label child.
   rj::Button& AddButton(rj::GameObject& parent, std::string name, std::string label, rj::Vector2 anchorMin,
                         rj::Vector2 anchorMax, rj::Color color, int fontSize = 44);
+  /// A text that shows `key`'s localized text (the English text stays until
+  /// the language is known).
+  rj::Text& AddLocalizedText(rj::GameObject& parent, std::string name, std::string key, std::string english,
+                             rj::Vector2 anchorMin, rj::Vector2 anchorMax, int fontSize,
+                             rj::Color color = rj::Color::white());
+  /// A button whose label shows `key`'s localized text.
+  rj::Button& AddLocalizedButton(rj::GameObject& parent, std::string name, std::string key, std::string english,
+                                 rj::Vector2 anchorMin, rj::Vector2 anchorMax, rj::Color color, int fontSize = 44);
+  /// Makes `text` follow `key`'s localized text.
+  static void Localize(rj::Text& text, std::string key);
   /// The label of a button made by AddButton.
   static rj::Text* ButtonLabel(rj::Button& button);
   rj::Slider& AddSlider(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax);
