@@ -94,13 +94,22 @@ void BM_WholeDefaultRound(benchmark::State& state) {
   StartGame(0);
   double gameSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
+    // From the start tap in the menu to the round's end (the payout screens are not part of it).
     SimBot bot(SimBot::Policy::HoldAfterRamp, 60.0);
-    const auto start = std::chrono::steady_clock::now();
-    const double t0 = rj::Time::timeAsDouble();
-    while (bot.roundsReported() == 0) {
+    bot.SetBuyUpgrades(false);
+    auto start = std::chrono::steady_clock::now();
+    double t0 = -1;
+    for (;;) {
       bot.BeforeFrame();
       Frame();
       bot.AfterFrame();
+      const GameManager* game = Game();
+      if (game == nullptr) continue;
+      if (t0 < 0 && game->gameState == GameState::started) {
+        t0 = rj::Time::timeAsDouble();
+        start = std::chrono::steady_clock::now();
+      }
+      if (t0 >= 0 && game->gameState == GameState::roundComplete) break;
     }
     gameSeconds += rj::Time::timeAsDouble() - t0;
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

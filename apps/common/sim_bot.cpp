@@ -32,13 +32,18 @@ double WallMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-GameManager* FindGameManager() { return rj::FindObjectOfType<GameManager>(); }
 
 // The bot's own pauses run on real time (the virtual clock when headless):
 // game time stands still while the game is frozen or paused.
 double RealNow() { return rj::Time::realtimeSinceStartup(); }
 
 }  // namespace
+
+GameManager* SimBot::FindGameManager() {
+  // Looked up once per scene: the handle reads empty once the scene is gone.
+  if (game_.Get() == nullptr) game_ = rj::MakeHandle(rj::FindObjectOfType<GameManager>());
+  return game_.Get();
+}
 
 std::optional<SimBot::Policy> SimBot::ParsePolicy(const std::string& name) {
   if (name == "hold-after-ramp") return Policy::HoldAfterRamp;
@@ -150,16 +155,20 @@ void SimBot::BeforeFrame() {
   GameManager* game = FindGameManager();
   if (game == nullptr) return;
 
-  // The offline-earnings panel may cover any screen of MainGame.
+  // The offline-earnings panel comes at start and on returns from the
+  // background, over the menu or the round-complete screen.
   const float balance = CurrencyManager::Instance().GetCurrentCurrency();
-  if (watchVideos_ ? ClickFirst({"OfflineDoubleButton", "OfflineClaimButton", "OfflineNoThanksButton"})
-                   : ClickFirst({"OfflineClaimButton", "OfflineNoThanksButton", "OfflineDoubleButton"})) {
+  const bool offlineClicked =
+      game->gameState != GameState::started &&
+      (watchVideos_ ? ClickFirst({"OfflineDoubleButton", "OfflineClaimButton", "OfflineNoThanksButton"})
+                    : ClickFirst({"OfflineClaimButton", "OfflineNoThanksButton", "OfflineDoubleButton"}));
+  if (offlineClicked) {
     if (!offlinePending_) balanceBeforeOffline_ = balance;
     offlinePending_ = true;
     waitUntil_ = now + kMenuPause;
     return;
   }
-  if (offlinePending_) {
+  if (offlinePending_ && game->gameState != GameState::started) {
     // The panel is gone: what it paid is in the balance.
     offlineEarned_ += balance - balanceBeforeOffline_;
     offlinePending_ = false;

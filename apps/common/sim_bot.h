@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "platform/engine/event.h"
+#include "platform/engine/handle.h"
 
-namespace rj {
-class Button;
-}
+class GameManager;
 
 struct RoundReport {
   int round = 0;  ///< 1-based, counted by this bot
@@ -68,6 +67,7 @@ class SimBot {
     Shopping,   ///< back in the menu: buy upgrades, then report the round
   };
 
+  GameManager* FindGameManager();
   void Touch(float x, float y);
   void Release();
   void WatchRound();
@@ -103,6 +103,7 @@ class SimBot {
   rj::ScopedConnection interstitialShown_, videoRewarded_;
   rj::ScopedConnection adOpened_[2], adClosed_[2];
   bool adShowing_ = false;
+  rj::Handle<GameManager> game_;
   int roundsReported_ = 0;
   bool trace_ = false;
   double nextTrace_ = 0;
