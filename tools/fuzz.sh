@@ -13,7 +13,7 @@ cmake -S fuzz -B "$build_dir" -G Ninja -DRAMPJET_FUZZ=ON -DCMAKE_CXX_COMPILER="$
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir" -j "${JOBS:-4}"
 mkdir -p "$build_dir/artifacts"
-for target in json_reader_fuzz; do
+for target in json_reader_fuzz answer_handler_fuzz; do
   seeds="fuzz/corpus/${target%_fuzz}"
   corpus="$build_dir/corpus/$target"
   mkdir -p "$corpus"
