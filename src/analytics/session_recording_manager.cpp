@@ -1,6 +1,7 @@
 #include "analytics/session_recording_manager.h"
 
 #include <array>
+#include <string>
 
 #include "persistence/settings_save.h"
 #include "platform/engine/log.h"
@@ -85,8 +86,10 @@ void SessionRecordingManager::CheckEndRound() {
 void SessionRecordingManager::LogInfo(LogType type) {
   const SessionRecordingManager* live = Instance();
   if (live == nullptr || !live->isRecording) return;
-  rj::Log::Info("[Reelcam] Reelcam: " + std::string(LogTypeName(type)));
   const LogTypeInfo* info = Find(type);
+  // A value outside the enumeration is named by its number.
+  const std::string name = info ? std::string(info->name) : std::to_string(static_cast<std::int32_t>(type));
+  rj::Log::Info("[Reelcam] Reelcam: " + name);
   if (info == nullptr) return;
   rj::SessionRecording().RecordEvent(info->text);
 }

@@ -77,7 +77,9 @@ TEST_F(SessionRecordingTest, JumpNumbersOutsideOneToFourRecordNothing) {
     SessionRecordingManager::LogJumpStart(jump);
     SessionRecordingManager::LogJumpEnd(jump);
   }
+  rj::LogCapture log;
   SessionRecordingManager::LogInfo(static_cast<LogType>(10));
+  EXPECT_EQ(log.Count("[Reelcam] Reelcam: 10"), 1) << "an unknown value is logged by its number";
   EXPECT_TRUE(RecordedEvents().empty());
   SessionRecordingManager::LogJumpStart(4);
   SessionRecordingManager::LogJumpEnd(4);
