@@ -16,6 +16,7 @@
 #include "persistence/settings_save.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/animator.h"
@@ -95,6 +96,8 @@ struct LevelValues {
   float groundLength = 400.0f;      // one recycled ground section: few sections for long flights
   int groundSections = 6;           // 2.4 km of ground ahead of the ramp at any time
   float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view
+  float crateMass = 8.0f;           // light enough to scatter when the soapbox ploughs through
+  float atmosphereBlendSpeed = 0.8f;  // the sky turns in a little over a second
   float landingZoneHeight = 1.2f;   // touch-down volume: the chassis rides ~0.5 above the ground
   float jetpackMaxDuration = 8.0f;  // fuel cap of the jetpack upgrade: flights stay a few seconds
   // CustomizationManager (the scene's record of hand-set tuning values).
@@ -214,6 +217,7 @@ rj::ObjectTemplate GroundSectionTemplate() {
     // this thin volume just above it.
     rj::GameObject& landing = root.scene().CreateObject("LandingZone", &root.transform());
     landing.SetTag("Ground");
+    landing.SetLayer(rj::Physics::IgnoreRaycastLayer);  // the ground probes measure to the slab
     auto& zone = landing.AddComponent<rj::BoxCollider>();
     zone.SetSize({size.x, kLevel.landingZoneHeight, size.z});
     zone.SetCenter({0, kLevel.landingZoneHeight / 2, 0});
@@ -495,29 +499,34 @@ void BuildProps(rj::Scene& scene, const std::vector<RampPoint>& profile) {
       .AddComponent<BoostEndRamp>();
   // A double-gravity pocket low over the track: a low flight dips into it.
   AddTriggerBox(scene, "HeavyAir", {0, 4, 260}, {40, 8, 30}).AddComponent<DoubleGravityArea>();
-  // Breakable crates along the track.
-  for (float z : {90.0f, 170.0f, 240.0f, 330.0f}) {
-    rj::GameObject& stack = AddRoot(scene, "CrateStack", {3, 0, z});
-    auto& breakable = stack.AddComponent<Destructable>();
+  // Breakable crate stacks along the track: a trigger around each stack hears
+  // the vehicle (or the thrown rider) and sets its crates loose.
+  for (float z : {130.0f, 260.0f, 420.0f, 650.0f}) {
+    rj::GameObject& stack = AddTriggerBox(scene, "CrateStack", {0, 2.25f, z}, {2, 4.5f, 2});
+    stack.AddComponent<Destructable>();  // collects the crates' bodies when it wakes
     for (int i = 0; i < 3; ++i) {
       rj::GameObject& crate = scene.CreateObject("Crate", &stack.transform());
-      crate.transform().SetLocalPosition({0, 0.75f + 1.5f * static_cast<float>(i), 0});
-      crate.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
-      auto& r = crate.AddComponent<rj::MeshRenderer>();
-      r.SetPrimitive(rj::PrimitiveType::Box);
-      r.SetMaterial(scene_kit::ColorMaterial({0.7f, 0.5f, 0.25f, 1}));
-      auto& box = crate.AddComponent<rj::BoxCollider>();
-      box.SetIsTrigger(true);
-      breakable.mColliders.push_back(rj::MakeHandle<rj::Collider>(&box));
+      crate.transform().SetLocalPosition({0, -1.5f + 1.5f * static_cast<float>(i), 0});
+      AddShape(crate, "Box", rj::PrimitiveType::Box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.7f, 0.5f, 0.25f, 1});
+      crate.AddComponent<rj::BoxCollider>().SetSize({1.5f, 1.5f, 1.5f});
+      crate.AddComponent<rj::Rigidbody>().SetMass(kLevel.crateMass);
     }
   }
-  // A high band of thin air that tints the sky while the vehicle is in it.
+  // A high band of thin air that darkens the sky while the vehicle is in it.
+  rj::GameObject& skyObject = AddRoot(scene, "Sky", {0, 0, 0});
+  auto& skyRenderer = skyObject.AddComponent<rj::MeshRenderer>();
+  skyRenderer.SetPrimitive(rj::PrimitiveType::Sphere);
+  skyObject.AddComponent<scene_kit::SkyFromMaterial>();
   rj::GameObject& zone = AddTriggerBox(scene, "HighAir", {0, 80, 200}, {60, 40, 400});
   auto& atmo = zone.AddComponent<AtmoChange>();
+  atmo.skyboxholder = skyObject.handle();
   atmo.sky = kSkyTop;
   atmo.space = {0.1f, 0.1f, 0.3f, 1};
+  atmo.color2regular = kSkyBottom;
+  atmo.color2collider = {0.35f, 0.35f, 0.6f, 1};
   atmo.SkyFog = kSkyBottom;
   atmo.SpaceFog = {0.3f, 0.3f, 0.5f, 1};
+  atmo.timeslower = kLevel.atmosphereBlendSpeed;
   // Clouds drifting along the track.
   rj::GameObject& from = AddRoot(scene, "CloudsStart", {-80, 60, 600});
   rj::GameObject& to = AddTriggerBox(scene, "CloudsEnd", {80, 60, 600}, {20, 200, 1400});
@@ -527,6 +536,7 @@ void BuildProps(rj::Scene& scene, const std::vector<RampPoint>& profile) {
                                                      60.0f + 110.0f * static_cast<float>(i)});
     AddShape(cloud, "Puff", rj::PrimitiveType::Sphere, {0, 0, 0}, {14, 6, 9}, {1, 1, 1, 0.9f});
     AddShape(cloud, "Puff2", rj::PrimitiveType::Sphere, {6, 1, 1}, {9, 5, 7}, {1, 1, 1, 0.9f});
+    cloud.SetLayer(rj::Physics::IgnoreRaycastLayer);
     cloud.AddComponent<rj::SphereCollider>().SetIsTrigger(true);
     cloud.AddComponent<rj::Rigidbody>().SetIsKinematic(true);
     auto& drift = cloud.AddComponent<cloudmove>();

@@ -1,6 +1,8 @@
 #include "scenes/scene_kit.h"
 
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render_settings.h"
 
 namespace scene_kit {
 
@@ -44,10 +46,24 @@ rj::GameObject& AddStaticBox(rj::Scene& scene, std::string name, rj::Vector3 pos
 
 rj::GameObject& AddTriggerBox(rj::Scene& scene, std::string name, rj::Vector3 position, rj::Vector3 size) {
   rj::GameObject& go = AddRoot(scene, std::move(name), position);
+  // Volumes are felt, not seen: the ground probes and other rays pass through them.
+  go.SetLayer(rj::Physics::IgnoreRaycastLayer);
   auto& box = go.AddComponent<rj::BoxCollider>();
   box.SetSize(size);
   box.SetIsTrigger(true);
   return go;
+}
+
+void SkyFromMaterial::Awake() {
+  if (auto* renderer = GetComponent<rj::MeshRenderer>()) renderer->SetEnabled(false);
+}
+
+void SkyFromMaterial::LateUpdate() {
+  const auto* renderer = GetComponent<rj::MeshRenderer>();
+  if (renderer == nullptr) return;
+  const rj::Material& m = renderer->material();
+  if (m.HasColor("_Color1")) rj::RenderSettings::skyboxTopColor = m.GetColor("_Color1");
+  if (m.HasColor("_Color2")) rj::RenderSettings::skyboxBottomColor = m.GetColor("_Color2");
 }
 
 }  // namespace scene_kit

@@ -21,8 +21,17 @@ rj::GameObject& AddRoot(rj::Scene& scene, std::string name, rj::Vector3 position
 rj::GameObject& AddStaticBox(rj::Scene& scene, std::string name, rj::Vector3 position, rj::Vector3 size,
                              rj::Quaternion rotation, rj::Color color, std::string tag = "Untagged");
 
-/// A trigger box (no renderer) whose centre is `position`.
+/// A trigger box (no renderer) whose centre is `position`, on the layer ray casts ignore.
 rj::GameObject& AddTriggerBox(rj::Scene& scene, std::string name, rj::Vector3 position, rj::Vector3 size);
+
+/// Paints the scene's sky gradient with the colours "_Color1" (top) and
+/// "_Color2" (horizon) of the material on its object's mesh renderer, which
+/// is itself not drawn: the sky material that the atmosphere zones blend.
+class SkyFromMaterial : public rj::Component {
+ public:
+  void Awake() override;
+  void LateUpdate() override;
+};
 
 /// A material with a main colour (and an emission colour when given).
 rj::Material ColorMaterial(rj::Color color, rj::Color emission = rj::Color::black());

@@ -14,6 +14,9 @@
 #include "game_setup.h"
 #include "persistence/save_game_progress.h"
 #include "persistence/settings_save.h"
+#include "platform/physics/rigidbody.h"
+#include "round/destructable.h"
+#include "round/score_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/store/preference_store.h"
 #include "sim_bot.h"
@@ -132,6 +135,45 @@ TEST_F(MainGameTest, DistanceGrowsWithTheRampAndJetpackLevels) {
       previous = s.rounds[0].distance_m;
     }
   }
+}
+
+TEST_F(MainGameTest, ACrateStackOnTheSlideBreaksApart) {
+  // Ramp level 5 and jetpack level 2 land the soapbox short of 260 m and slide it
+  // through the crate stack there.
+  GameSetup setup;
+  setup.dataDir = (dir_ / "crates").string();
+  setup.configServer = "https://127.0.0.1:9";
+  ASSERT_TRUE(SetUpGame(setup));
+  rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, 5);
+  rj::Prefs().SetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, 2);
+  rj::Prefs().SetInt(SaveGameProgress::GAMESAVED_KEY, 1);
+  rj::Prefs().Save();
+  LoadFirstScene();
+  SimBot bot(SimBot::Policy::HoldAfterRamp, 60.0);
+  bot.SetBuyUpgrades(false);
+  rj::Engine& engine = rj::Engine::Instance();
+  bool started = false;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    bot.BeforeFrame();
+    engine.Step(engine.framePeriod());
+    bot.AfterFrame();
+    const GameManager* game = rj::FindObjectOfType<GameManager>();
+    if (game == nullptr) continue;
+    started = started || game->gameState == GameState::started;
+    if (started && game->gameState == GameState::roundComplete) break;
+  }
+  ASSERT_TRUE(started);
+  const ScoreManager* score = rj::FindObjectOfType<ScoreManager>();
+  ASSERT_NE(score, nullptr);
+  ASSERT_GT(score->score, 262.0f) << "the slide must reach past the stack for this test";
+  int broken = 0;
+  for (const Destructable* stack : rj::FindObjectsOfType<Destructable>()) {
+    if (!stack->isUsed) continue;
+    ++broken;
+    ASSERT_FALSE(stack->mRigidbodies.empty());
+    for (const auto& body : stack->mRigidbodies) EXPECT_FALSE(body.Get()->isKinematic());
+  }
+  EXPECT_EQ(broken, 1);
 }
 
 TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRound) {
