@@ -1,6 +1,7 @@
 #include "ads/vantry.h"
 
 #include "ads/ads_frequency_manager.h"
+#include "ads/vantry_store_rate.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/sdk/ad_mediation.h"
@@ -68,7 +69,9 @@ void Vantry::SetMediationDebug(bool state) { rj::AdMediation().SetAdaptersDebug(
 
 void Vantry::PlayedLevel() {
   if (AdsFrequencyManager* pacing = AdsFrequencyManager::Instance()) pacing->playedLevels += 1;
-  // TODO(ads): add 1 to VantryStoreRate::Instance()->ratingCounter when that component is enabled, once it exists.
+  // Counted while the component is enabled, whether or not its system is on.
+  if (VantryStoreRate* rating = VantryStoreRate::Instance(); rating != nullptr && rating->enabled())
+    rating->CountPlayedLevel();
 }
 
 void Vantry::LoadInterstitial() { rj::AdMediation().LoadInterstitial(); }
@@ -145,10 +148,10 @@ void Vantry::DisplayBanner() { rj::AdMediation().DisplayBanner(); }
 void Vantry::DestroyBanner() { rj::AdMediation().DestroyBanner(); }
 
 void Vantry::SetRatingFrequency(int resendLikePopupLevel, int firstRatingLevel, int followingRatingLevel) {
-  // TODO(ads): VantryStoreRate::Instance()->SetRatingSystem(resendLikePopupLevel, firstRatingLevel,
-  // followingRatingLevel) (enabledSystem, Load, then the three levels), once it exists.
+  if (VantryStoreRate* rating = VantryStoreRate::Instance())
+    rating->SetRatingSystem(resendLikePopupLevel, firstRatingLevel, followingRatingLevel);
 }
 
 void Vantry::ShowStoreRating() {
-  // TODO(ads): VantryStoreRate::Instance()->ShowRating(), once it exists.
+  if (VantryStoreRate* rating = VantryStoreRate::Instance()) rating->ShowRating();
 }

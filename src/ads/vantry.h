@@ -30,7 +30,8 @@ class Vantry {
   void InitialiseMediationSDK(bool personalisedAds, const std::vector<std::string>& adUnits);
   void ValidateMediationIntegration();
   void SetMediationDebug(bool state);
-  /// One round played: counts it for the pacing and the store rating.
+  /// One round played: counts it for the pacing and, while the store-rating
+  /// component is enabled, for the store rating.
   void PlayedLevel();
 
   void LoadInterstitial();
@@ -58,7 +59,8 @@ class Vantry {
   void DisplayBanner();
   void DestroyBanner();
 
-  /// The store-rating component's levels and saved state.
+  /// Turns the store-rating system on, loads its saved state and sets its
+  /// three levels (nothing without the component).
   void SetRatingFrequency(int resendLikePopupLevel, int firstRatingLevel, int followingRatingLevel);
   /// Shows the store-rating prompt if it is due.
   void ShowStoreRating();

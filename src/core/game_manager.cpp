@@ -5,6 +5,7 @@
 
 #include "ads/ads_frequency_manager.h"
 #include "ads/vantry.h"
+#include "ads/vantry_store_rate.h"
 #include "analytics/analytics_manager.h"
 #include "analytics/session_recording_manager.h"
 #include "core/customization_manager.h"
@@ -74,8 +75,7 @@ void GameManager::StartGame() {
 void GameManager::RoundComplete() {
   if (gameState == GameState::roundComplete) return;
   LoadGameProgress::UpdateOfflineTime();
-  // TODO(rating): also require VantryStoreRate::Instance() once that component exists.
-  if (AdsFrequencyManager::Instance()) Vantry::Instance().PlayedLevel();
+  if (AdsFrequencyManager::Instance() && VantryStoreRate::Instance()) Vantry::Instance().PlayedLevel();
   try {
     ScoreManager::Instance().SubmitDistance();
   } catch (const std::exception&) {

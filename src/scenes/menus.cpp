@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "analytics/rating_app_controller.h"
 #include "core/game_manager.h"
 #include "economy/cash_rewarded_video_popup.h"
 #include "economy/collect_unlock_by_rewarded.h"
@@ -213,6 +214,29 @@ void BuildCashRewardPopup(UiBuilder& ui, rj::GameObject& canvas) {
   root.SetActive(false);
 }
 
+// The rating prompt over the main menu: a box between the balance and the
+// tap-to-play line. It leaves the rest of the menu free, so a tap to play still
+// starts the round, and it goes away with the menu when the round starts.
+void BuildRatingPopup(rj::Scene& scene, GameManager& game) {
+  rj::GameObject* menu = game.menu.Get();
+  if (menu == nullptr) return;
+  rj::GameObject& popup = rj::GameObject::Create("RatingPopup", &menu->transform());
+  UiBuilder ui(popup);  // fills the menu; only the box takes touches
+  rj::GameObject& box = ui.AddImage(popup, "Box", {0.1f, 0.52f}, {0.9f, 0.76f}, kPanel).gameObject();
+  ui.AddLocalizedText(box, "Question", "RATING_ENJOYING_QUESTION", "Are you enjoying the game?", {0.06f, 0.55f},
+                      {0.94f, 0.92f}, 60, kGold);
+  rj::Button& yes = ui.AddLocalizedButton(box, "RatingEnjoyingYesButton", "YES", "YES", {0.08f, 0.1f}, {0.46f, 0.45f},
+                                          kGreen, kButtonFont);
+  rj::Button& no = ui.AddLocalizedButton(box, "RatingEnjoyingNoButton", "NO", "NO", {0.54f, 0.1f}, {0.92f, 0.45f},
+                                         kGrey, kButtonFont);
+
+  auto& controller = scene.CreateObject("RatingAppController").AddComponent<RatingAppController>();
+  controller.popupEnjoying = popup.handle();
+  OnClick(yes, controller, &RatingAppController::OnEnjoyingYes);
+  OnClick(no, controller, &RatingAppController::OnEnjoyingNo);
+  popup.SetActive(false);  // the controller decides when it starts
+}
+
 }  // namespace
 
 namespace menus {
@@ -233,6 +257,7 @@ rj::ObjectTemplate OfflinePanelTemplate() {
 void BuildMenus(rj::Scene& scene, GameManager& game) {
   BuildMainMenu(scene, game);
   BuildRoundComplete(scene, game);
+  BuildRatingPopup(scene, game);
 
   // The reward panels go under this canvas, above every menu; it stays active
   // through the round so a panel can appear at any time.

@@ -1,8 +1,8 @@
 #pragma once
 // The MainGame scene's menus: the main menu with the balance, the best
 // distance and the three upgrade buttons; the round-complete screen and its
-// reward panel; the cash reward popup; and the run-wide offline earnings
-// manager with its panel.
+// reward panel; the cash reward popup; the rating prompt over the main menu;
+// and the run-wide offline earnings manager with its panel.
 
 #include "platform/engine/runtime.h"
 
