@@ -304,9 +304,15 @@ TEST_F(AnalyticsTest, ReturningFromTheBackgroundActivatesTheAppEvenWithAnalytics
 TEST_F(AnalyticsTest, ASecondManagerRemovesItself) {
   MakeSettingsSave();
   AnalyticsManager& first = MakeManager();
-  AnalyticsManager& second = MakeManager();
+  // The second copy is created without running a frame, so it can be watched
+  // through a handle until its removal at the end of the next one.
+  const rj::Handle<AnalyticsManager> second =
+      rj::MakeHandle(&rj::GameObject::Create("AnalyticsManager").AddComponent<AnalyticsManager>());
+  ASSERT_NE(second.Get(), nullptr);
+  EXPECT_FALSE(second.Get()->isInitialized);
+  rj::Engine::Instance().RunFrames(1);
+  EXPECT_EQ(second.Get(), nullptr);
   EXPECT_EQ(AnalyticsManager::GetInstance(), &first);
-  EXPECT_FALSE(second.isInitialized);
   EXPECT_EQ(gameAnalytics->journal().CountCalls("Initialize"), 1);
 }
 

@@ -92,12 +92,12 @@ TEST_F(WorldPropsTest, LeavingOneOfTwoOverlappingAreasSwitchesTheFlagOff) {
 struct Prop {
   Destructable* prop = nullptr;
   std::vector<rj::Rigidbody*> pieces;
-  rj::GameObject* whole = nullptr;
+  rj::Handle<rj::GameObject> whole;
   rj::Handle<rj::Animator> animator;
 
   void Build(rj::Scene& s, float z) {
     rj::GameObject& root = Zone(s, "Crate", z - 1, z + 1);
-    whole = &s.CreateObject("Whole", &root.transform());
+    whole = s.CreateObject("Whole", &root.transform()).handle();
     animator = rj::MakeHandle(&s.CreateObject("Wobble", &root.transform()).AddComponent<rj::Animator>());
     for (int i = 0; i < 2; ++i) {
       rj::GameObject& piece = s.CreateObject("Piece", &root.transform());
@@ -106,7 +106,7 @@ struct Prop {
       pieces.push_back(&piece.AddComponent<rj::Rigidbody>());
     }
     prop = &root.AddComponent<Destructable>();
-    prop->objectsToDestroy = {whole->handle()};
+    prop->objectsToDestroy = {whole};
   }
 };
 
@@ -142,7 +142,7 @@ TEST_F(WorldPropsTest, BreakableBreaksOnceForTheSoapboxOrTheThrownRider) {
     const bool breaks = who < 2;
     EXPECT_EQ(crate.prop->isUsed, breaks);
     Frames(1);  // removals at the end of the frame
-    EXPECT_EQ(static_cast<bool>(crate.whole->handle()), !breaks);
+    EXPECT_EQ(static_cast<bool>(crate.whole), !breaks);
     EXPECT_EQ(static_cast<bool>(crate.animator), !breaks);
     for (rj::Rigidbody* piece : crate.pieces) {
       EXPECT_EQ(piece->isKinematic(), !breaks);
@@ -361,7 +361,7 @@ TEST_F(WorldPropsTest, CloudDriftsAFixedStepPerFrameAndWrapsAtTheEnd) {
 
 TEST_F(WorldPropsTest, SectionsBehindTheDestructionPointAreRecycledOrDestroyed) {
   RecycleIfOutOfView* recycled = nullptr;
-  rj::GameObject* doomed = nullptr;
+  rj::Handle<rj::GameObject> doomed;
   rj::GameObject* point = nullptr;
   Load([&](rj::Scene& s) {
     point = &s.CreateObject("DestructionPoint");
@@ -370,17 +370,18 @@ TEST_F(WorldPropsTest, SectionsBehindTheDestructionPointAreRecycledOrDestroyed) 
     rj::GameObject& section = s.CreateObject("Section");
     section.transform().SetPosition({4, -1, 5});
     recycled = &section.AddComponent<RecycleIfOutOfView>();
-    doomed = &s.CreateObject("Decor");
-    doomed->transform().SetPosition({0, 0, 2});
-    doomed->AddComponent<DestroyIfOutOfView>();
+    rj::GameObject& decor = s.CreateObject("Decor");
+    decor.transform().SetPosition({0, 0, 2});
+    decor.AddComponent<DestroyIfOutOfView>();
+    doomed = decor.handle();
   });
   Frames(2);
   EXPECT_EQ(recycled->transform().position(), (rj::Vector3{4, -1, 5}));
-  EXPECT_TRUE(static_cast<bool>(doomed->handle()));
+  EXPECT_TRUE(static_cast<bool>(doomed));
   point->transform().SetPosition({0, 0, 6});
   Frames(1);
   EXPECT_EQ(recycled->transform().position(), (rj::Vector3{4, -1, 8005}));
-  EXPECT_FALSE(static_cast<bool>(doomed->handle()));
+  EXPECT_FALSE(static_cast<bool>(doomed));
 }
 
 TEST_F(WorldPropsTest, GenerationPointWalksForwardOneSectionPerStep) {
