@@ -59,7 +59,9 @@ TEST(SettingsAssetTest, TypedGettersWithDefaults) {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "engine_test_assets";
+    // One folder per test: CTest runs the cases of this file in parallel processes.
+    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "engine_test_assets" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir_ / "settings");
     std::ofstream(dir_ / "settings" / "Good.json") << R"({"value": 4})";
     std::ofstream(dir_ / "settings" / "Broken.json") << R"({"value": )";
