@@ -9,7 +9,7 @@
 #include "platform/ui/text.h"
 
 void SceneLoader::Start() {
-  if (loadingSlider != nullptr) loadingSlider->SetValue(0.0f);
+  if (rj::Slider* slider = loadingSlider.Get()) slider->SetValue(0.0f);
   Invoke("StartLoading", kStartDelay, [this] { StartLoading(); });
 }
 
@@ -23,10 +23,11 @@ rj::Routine SceneLoader::LoadAsync(std::string sceneName) {
   std::shared_ptr<rj::AsyncOperation> operation = rj::SceneManager::LoadSceneAsync(sceneName);
   if (!operation) co_return;
   while (!operation->isDone()) {
-    if (loadingSlider != nullptr) {
-      loadingSlider->SetValue(rj::Mathf::Clamp01(operation->progress() / 0.9f));
+    // Looked up every frame: either may have been destroyed while the load runs.
+    if (rj::Slider* slider = loadingSlider.Get()) {
+      slider->SetValue(rj::Mathf::Clamp01(operation->progress() / 0.9f));
       // The label shows the slider's value as a float, fractional digits and all.
-      if (loadingText != nullptr) loadingText->SetText(rj::ToText(loadingSlider->value() * 100.0f) + "%");
+      if (rj::Text* label = loadingText.Get()) label->SetText(rj::ToText(slider->value() * 100.0f) + "%");
     }
     co_await rj::NextFrame{};
   }

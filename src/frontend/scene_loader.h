@@ -14,10 +14,10 @@ class Text;
 
 class SceneLoader : public rj::Component {
  public:
-  /// Progress bar; set up with the scene (may be absent).
-  rj::Slider* loadingSlider = nullptr;
+  /// Progress bar; set up with the scene (may be absent, or go before the load is done).
+  rj::Handle<rj::Slider> loadingSlider;
   /// Percentage label; set up with the scene (may be absent; needs the slider).
-  rj::Text* loadingText = nullptr;
+  rj::Handle<rj::Text> loadingText;
   /// The scene loaded once the terms are accepted.
   std::string nextScene = "MainGame";
 

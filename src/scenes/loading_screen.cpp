@@ -32,6 +32,6 @@ void BuildLoadingScreen(rj::Scene& scene) {
   rj::Slider& slider = ui.AddSlider(ui.root(), "LoadingSlider", {0.1f, 0.45f}, {0.9f, 0.5f});
   rj::Text& label = ui.AddText(ui.root(), "LoadingText", "0%", {0.1f, 0.52f}, {0.9f, 0.6f}, 48);
   auto& loader = scene.CreateObject("SceneLoader").AddComponent<SceneLoader>();
-  loader.loadingSlider = &slider;
-  loader.loadingText = &label;
+  loader.loadingSlider = rj::MakeHandle(slider);
+  loader.loadingText = rj::MakeHandle(label);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The MainGame scene's front end: the settings button on the main menu, the
+// pause menu with its language list and, in debug builds, the developer panel;
+// the frame-rate display; and the screen-shape adaptation of the scene's
+// screen canvases.
+
+namespace rj {
+class Scene;
+}
+
+class GameManager;
+
+/// Builds the front end into `scene`. Call after the menus were built: the
+/// settings button goes on `game`'s main menu (and goes away with it when a
+/// round starts), and every screen canvas built so far follows the screen's
+/// shape.
+void BuildFrontendUi(rj::Scene& scene, GameManager& game);
