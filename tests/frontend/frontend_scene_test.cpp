@@ -20,7 +20,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "scenes/frontend_ui.h"
 #include "sim_bot.h"
 
 namespace {
@@ -60,10 +59,7 @@ class FrontendSceneTest : public ::testing::Test {
     ASSERT_TRUE(SetUpGame(setup));
     rj::Prefs().SetInt(SettingsSave::GDPR_AGREED, 1);
     rj::SceneManager::sceneLoaded().Subscribe([this](rj::Scene& scene, rj::LoadSceneMode) {
-      if (scene.name() != "MainGame") return;
-      ++mainGameLoads;
-      for (rj::GameObject* root : scene.GetRootGameObjects())
-        if (auto* game = root->GetComponent<GameManager>()) BuildFrontendUi(scene, *game);
+      if (scene.name() == "MainGame") ++mainGameLoads;
     });
     LoadFirstScene();
     ASSERT_TRUE(RunUntil([] { return Button("SettingsButton") != nullptr; })) << "the main menu shows the button";
