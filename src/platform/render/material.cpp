@@ -63,6 +63,11 @@ void Material::DisableKeyword(std::string_view keyword) {
   std::erase_if(keywords_, [&](const std::string& k) { return k == keyword; });
 }
 
+void Material::SetShaderKeywords(const std::vector<std::string>& keywords) {
+  keywords_.clear();
+  for (const std::string& k : keywords) EnableKeyword(k);
+}
+
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
   return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
 }

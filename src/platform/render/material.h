@@ -22,6 +22,11 @@ class Material {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
+  /// Name of the shader the renderer draws this material with ("" for its
+  /// standard lit shader).
+  const std::string& shader() const { return shader_; }
+  void SetShader(std::string shader) { shader_ = std::move(shader); }
+
   /// Sets (adding if needed) a colour property.
   void SetColor(std::string_view property, Color value);
   /// The property's colour; transparent black for a property never set.
@@ -40,12 +45,17 @@ class Material {
   void EnableKeyword(std::string_view keyword);
   void DisableKeyword(std::string_view keyword);
   bool IsKeywordEnabled(std::string_view keyword) const;
+  /// The enabled keywords in the order they were enabled.
+  const std::vector<std::string>& shaderKeywords() const { return keywords_; }
+  /// Replaces the enabled keywords (a repeated one counts once).
+  void SetShaderKeywords(const std::vector<std::string>& keywords);
 
   /// Colour properties in the order they were first set (for the renderer).
   const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
 
  private:
   std::string name_;
+  std::string shader_;
   std::vector<std::pair<std::string, Color>> colors_;
   std::vector<std::pair<std::string, float>> floats_;
   std::vector<std::string> keywords_;

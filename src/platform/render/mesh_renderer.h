@@ -1,6 +1,7 @@
 #pragma once
 // MeshRenderer: draws one of the built-in primitive shapes with a material,
-// sized by its object's transform.
+// sized by its object's transform; when its object has a MeshFilter holding a
+// mesh, that mesh is drawn instead of the shape.
 
 #include <utility>
 #include <vector>

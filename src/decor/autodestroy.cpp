@@ -1,0 +1,3 @@
+#include "decor/autodestroy.h"
+
+void autodestroy::Start() { rj::Destroy(gameObject(), deathtimer); }

@@ -1,0 +1,12 @@
+#pragma once
+// DelayDisplay: keeps its object out of sight for a while after it first appears.
+
+#include "platform/engine/runtime.h"
+
+class DelayDisplay : public rj::Component {
+ public:
+  /// Seconds (scaled) the object stays hidden.
+  float delay = 3.0f;
+
+  void Start() override;
+};

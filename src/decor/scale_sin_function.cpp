@@ -1,0 +1,13 @@
+#include "decor/scale_sin_function.h"
+
+#include <cmath>
+
+void ScaleSinFunction::Start() {
+  initialScale = transform().localScale();
+  timer = 0.0f;
+}
+
+void ScaleSinFunction::Update() {
+  timer += rj::Time::unscaledDeltaTime() * speed;
+  transform().SetLocalScale(initialScale * (1.0f + std::sin(timer) * deltaSize));
+}

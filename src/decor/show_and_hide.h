@@ -1,0 +1,16 @@
+#pragma once
+// ShowAndHide: shows a container for a moment (a fever banner, a bonus flash).
+
+#include "platform/engine/runtime.h"
+
+class ShowAndHide : public rj::Component {
+ public:
+  /// What Show() reveals (set with the scene).
+  rj::Handle<rj::GameObject> feverContainer;
+  /// Seconds (scaled) it stays up.
+  float timeout = 1.0f;
+
+  /// Shows the container and hides it again `timeout` seconds later.
+  void Show();
+  void Hide();
+};
