@@ -56,6 +56,7 @@
 #include "round/sling_shot.h"
 #include "round/tutorial_manager.h"
 #include "round/wheel_vehicle.h"
+#include "scenes/decor_props.h"
 #include "scenes/frontend_ui.h"
 #include "scenes/menus.h"
 #include "scenes/scene_kit.h"
@@ -674,4 +675,5 @@ void BuildMainGame(rj::Scene& scene) {
   BuildMenus(scene, game);
   BuildFrontendUi(scene, game);  // after the menus: its settings button sits on the main menu
   BuildProps(scene, profile);
+  AddDecor(scene);
 }

@@ -5,6 +5,7 @@
 
 #include "analytics/rating_app_controller.h"
 #include "core/game_manager.h"
+#include "decor/select_game_title.h"
 #include "economy/cash_rewarded_video_popup.h"
 #include "economy/collect_unlock_by_rewarded.h"
 #include "economy/menu.h"
@@ -183,7 +184,14 @@ void BuildRoundComplete(rj::Scene& scene, GameManager& game) {
   UiBuilder ui(scene, "RoundCompleteCanvas", 3);
   rj::GameObject& root = ui.root();
   ui.AddImage(root, "Shade", {0, 0}, {1, 1}, {0, 0, 0, 0.35f});
-  ui.AddLocalizedText(root, "Title", "ROUND_COMPLETE_AWESOME", "AWESOME!", {0.1f, 0.75f}, {0.9f, 0.85f}, 110, kGold);
+  // One title or the other, by whether the round set a new best.
+  rj::Text& awesome = ui.AddLocalizedText(root, "Title", "ROUND_COMPLETE_AWESOME", "AWESOME!", {0.1f, 0.75f},
+                                          {0.9f, 0.85f}, 110, kGold);
+  rj::Text& newBest = ui.AddLocalizedText(root, "BestScoreTitle", "NEW_BEST_SCORE", "NEW BEST!", {0.1f, 0.75f},
+                                          {0.9f, 0.85f}, 110, kGold);
+  auto& titles = root.AddComponent<SelectGameTitle>();
+  titles.awesomeTitle = awesome.gameObject().handle();
+  titles.bestScoreTitle = newBest.gameObject().handle();
   auto& complete = root.AddComponent<RoundCompleteMenu>();
   // Next round without the payout.
   OnClick(ui.AddLocalizedButton(root, "SkipButton", "RESTART", "RESTART", {0.35f, 0.1f}, {0.65f, 0.16f}, kGrey, 40),

@@ -19,8 +19,6 @@
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
 #include "platform/render/mesh_filter.h"
-#include "scenes/decor_props.h"
-#include "scenes/main_game.h"
 #include "sim_bot.h"
 
 namespace {
@@ -66,14 +64,10 @@ TEST_F(DecorPropsTest, MainGameCarriesTheDecorationsThroughARound) {
   }
   ASSERT_EQ(rj::SceneManager::GetActiveScene().name(), "MainGame");
 
-  // The same level with the decorations, as the lead's scene will build it.
-  rj::SceneManager::RegisterScene("DecoratedMainGame", [](rj::Scene& scene) {
-    BuildMainGame(scene);
-    AddDecor(scene);
-  });
-  rj::SceneManager::LoadScene("DecoratedMainGame");
+  // A fresh load, watched from its first frame.
+  rj::SceneManager::LoadScene("MainGame");
   engine.Step(engine.framePeriod());
-  ASSERT_EQ(rj::SceneManager::GetActiveScene().name(), "DecoratedMainGame");
+  ASSERT_EQ(rj::SceneManager::GetActiveScene().name(), "MainGame");
   rj::GameObject* tap = FindPath("MenuCanvas", "TapToPlay");
   ASSERT_NE(tap, nullptr);
   const rj::Vector3 tapScale = tap->transform().localScale();
@@ -107,7 +101,11 @@ TEST_F(DecorPropsTest, MainGameCarriesTheDecorationsThroughARound) {
   }
   ASSERT_EQ(game->gameState, GameState::roundComplete);
   engine.Step(engine.framePeriod());
-  rj::GameObject* title = FindPath("RoundCompleteCanvas", "Title");
+  // A first round is always a new best: its title is the one shown.
+  rj::GameObject* title = FindPath("RoundCompleteCanvas", "BestScoreTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->activeInHierarchy());
+  EXPECT_FALSE(FindPath("RoundCompleteCanvas", "Title")->activeSelf());
   rj::GameObject* restart = FindPath("RoundCompleteCanvas", "SkipButton");
   ASSERT_NE(title, nullptr);
   ASSERT_NE(restart, nullptr);

@@ -280,7 +280,7 @@ void SceneRenderer::DrawShadowMap(Vector3 focus) {
     mr->transform().WorldMatrix(model);
     const Mat4 mvp = lightMatrix_ * Mat4::FromArray(model);
     glUniformMatrix4fv(depthMatrixU_, 1, GL_FALSE, mvp.m);
-    const GLsizei count = meshes_.Bind(mr->primitive());
+    const GLsizei count = meshes_.BindFor(*mr);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -444,7 +444,7 @@ void SceneRenderer::DrawMeshes(const Mat4& view, const Mat4& viewProj, Vector3 e
     glUniform3f(litU_.emission, e.r, e.g, e.b);
     const PrimitiveType p = r.primitive();
     glUniform1i(litU_.twoSided, p == PrimitiveType::Quad || p == PrimitiveType::Plane ? 1 : 0);
-    const GLsizei count = meshes_.Bind(p);
+    const GLsizei count = meshes_.BindFor(r);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   };
 
