@@ -4,7 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "analytics/analytics_manager.h"
-#include "economy/collect_unlock_by_rewarded.h"
+#include "garage/collect_unlock_by_rewarded.h"
 #include "economy/currency_manager.h"
 #include "economy/jetpack_upgrade.h"
 #include "economy/offline_earnings_upgrade.h"

@@ -58,6 +58,7 @@
 #include "round/wheel_vehicle.h"
 #include "scenes/decor_props.h"
 #include "scenes/frontend_ui.h"
+#include "scenes/garage_ui.h"
 #include "scenes/menus.h"
 #include "scenes/scene_kit.h"
 #include "scenes/services.h"
@@ -673,6 +674,7 @@ void BuildMainGame(rj::Scene& scene) {
 
   BuildOverlay(scene, game);
   BuildMenus(scene, game);
+  BuildGarage(scene, game);      // opened from a button on the main menu
   BuildFrontendUi(scene, game);  // after the menus: its settings button sits on the main menu
   BuildProps(scene, profile);
   AddDecor(scene);

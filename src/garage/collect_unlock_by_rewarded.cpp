@@ -1,4 +1,4 @@
-#include "economy/collect_unlock_by_rewarded.h"
+#include "garage/collect_unlock_by_rewarded.h"
 
 #include "platform/engine/game_object.h"
 

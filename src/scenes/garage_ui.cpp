@@ -1,0 +1,328 @@
+#include "scenes/garage_ui.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ads/ad_manager.h"
+#include "core/game_manager.h"
+#include "core/game_settings_manager.h"
+#include "economy/cash_rewarded_video_popup.h"
+#include "garage/collect_unlock_by_rewarded.h"
+#include "garage/disable_and_enable_ui.h"
+#include "garage/garage_button.h"
+#include "garage/garage_controller.h"
+#include "garage/unlock_by_distance_manager.h"
+#include "platform/engine/runtime.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "round/car_selector.h"
+#include "round/char_selector.h"
+#include "scenes/ui_builder.h"
+
+namespace {
+
+constexpr int kGarageCanvasOrder = 4;  // above the menus, below the reward panels and the pause menu
+constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.75f};
+constexpr rj::Color kScreen{0.07f, 0.09f, 0.15f, 0.97f};
+constexpr rj::Color kShade{0, 0, 0, 0.6f};
+constexpr rj::Color kTile{0.18f, 0.22f, 0.34f, 1};
+constexpr rj::Color kTab{0.2f, 0.45f, 0.85f, 1};
+constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
+constexpr rj::Color kCash{1, 0.9f, 0.3f, 1};
+constexpr rj::Color kGreen{0.2f, 0.7f, 0.3f, 1};
+constexpr rj::Color kVideo{0.95f, 0.55f, 0.1f, 1};
+constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
+constexpr rj::Color kLockedCover{0.02f, 0.02f, 0.05f, 0.7f};
+constexpr rj::Color kFlash{1, 1, 1, 0.65f};
+// Item pictures: plain swatches, one colour per item id.
+constexpr std::array<rj::Color, 6> kSwatches = {{{0.86f, 0.12f, 0.12f, 1},
+                                                 {0.15f, 0.35f, 0.9f, 1},
+                                                 {0.1f, 0.65f, 0.3f, 1},
+                                                 {1.0f, 0.55f, 0.0f, 1},
+                                                 {0.55f, 0.25f, 0.75f, 1},
+                                                 {0.95f, 0.85f, 0.3f, 1}}};
+constexpr int kColumns = 3;
+
+/// Calls `method` on the component behind `target` when `button` is clicked,
+/// as long as that component lives.
+template <class T>
+void OnClick(rj::Button& button, T& target, void (T::*method)()) {
+  button.onClick.Subscribe([handle = rj::MakeHandle(&target), method] {
+    if (T* t = handle.Get()) (t->*method)();
+  });
+}
+
+/// One garage item as the scene has it: its label and picture on the tile.
+struct Item {
+  std::string label;
+  const char* labelKey = nullptr;  // localized label instead of `label`
+  bool hasColour = false;          // else the picture takes a swatch
+  rj::Color colour{};
+};
+
+/// The item's name and the colour of its first visible part.
+Item ItemOf(const rj::GameObject* object) {
+  Item item;
+  if (object == nullptr) return item;
+  item.label = object->name();
+  if (const rj::MeshRenderer* part = object->GetComponentInChildren<rj::MeshRenderer>(true)) {
+    item.hasColour = true;
+    item.colour = part->material().color();
+  }
+  return item;
+}
+
+std::vector<Item> Soapboxes(rj::Scene& scene, std::vector<Item>& characters) {
+  std::vector<Item> cars;
+  for (rj::GameObject* root : scene.GetRootGameObjects()) {
+    const CarSelector* selector = root->GetComponent<CarSelector>();
+    if (selector == nullptr) continue;
+    for (const rj::Handle<rj::GameObject>& car : selector->cars) {
+      const rj::GameObject* g = car.Get();
+      cars.push_back(ItemOf(g));
+      if (characters.empty() && g != nullptr)
+        if (const CharSelector* riders = g->GetComponent<CharSelector>())
+          for (const rj::Handle<rj::GameObject>& rider : riders->characters) characters.push_back(ItemOf(rider.Get()));
+    }
+    break;
+  }
+  return cars;
+}
+
+std::vector<Item> Trails() {
+  std::vector<Item> trails = {{"BASIC", "GARAGE_TRAIL_BASIC"}};  // trail 0: the soapbox's own
+  if (const GameSettings* settings = GameSettingsManager::Instance()) {
+    for (const rj::ObjectTemplate& t : settings->particleList) {
+      std::string label = t.name;
+      if (label.rfind("Trail", 0) == 0 && label.size() > 5) label = label.substr(5);  // "TrailSparks" -> "Sparks"
+      trails.push_back({label, nullptr, false, {}});
+    }
+  }
+  return trails;
+}
+
+// A tile: the item's label and picture (the unlocked look), a dark cover with
+// the videos still needed and the video badge (the locked look), the
+// selection frame and the roulette's flash on top.
+GarageButton& BuildTile(UiBuilder& ui, rj::GameObject& page, const std::string& name, const Item& item, int index,
+                        int rows) {
+  const int row = index / kColumns, column = index % kColumns;
+  const float cellW = 1.0f / kColumns, cellH = 0.78f / static_cast<float>(rows);
+  const rj::Vector2 min{cellW * static_cast<float>(column) + 0.02f,
+                        0.98f - cellH * static_cast<float>(row + 1) + 0.02f};
+  const rj::Vector2 max{cellW * static_cast<float>(column + 1) - 0.02f, 0.98f - cellH * static_cast<float>(row)};
+  rj::Button& button = ui.AddButton(page, name, item.label, min, max, kTile, 40);
+  rj::GameObject& object = button.gameObject();
+  // The button's label is the item's name, under the picture.
+  if (rj::Text* label = UiBuilder::ButtonLabel(button)) {
+    rj::RectTransform* rect = label->GetComponent<rj::RectTransform>();
+    rect->SetAnchorMin({0.04f, 0.04f});
+    rect->SetAnchorMax({0.96f, 0.26f});
+    label->SetResizeTextForBestFit(true);
+    if (item.labelKey != nullptr) UiBuilder::Localize(*label, item.labelKey);
+  }
+
+  auto& tile = object.AddComponent<GarageButton>();
+  rj::GameObject& unlocked = ui.AddGroup(object, "Unlocked", {0, 0}, {1, 1});
+  rj::Image& picture =
+      ui.AddImage(unlocked, "Picture", {0.2f, 0.3f}, {0.8f, 0.78f},
+                  item.hasColour ? item.colour : kSwatches[static_cast<size_t>(index) % kSwatches.size()]);
+  picture.SetRaycastTarget(false);
+
+  rj::GameObject& locked = ui.AddImage(object, "Locked", {0, 0}, {1, 1}, kLockedCover).gameObject();
+  locked.GetComponent<rj::Image>()->SetRaycastTarget(false);
+  rj::Text& count = ui.AddText(locked, "VideoCount", "x0", {0.1f, 0.42f}, {0.9f, 0.72f}, 64, kCash);
+  rj::Image& badge = ui.AddImage(locked, "VideoBadge", {0.1f, 0.76f}, {0.9f, 0.96f}, kVideo);
+  badge.SetRaycastTarget(false);
+  ui.AddLocalizedText(badge.gameObject(), "Text", "WATCH_VIDEO", "WATCH VIDEO", {0, 0}, {1, 1}, 28)
+      .SetResizeTextForBestFit(true);
+  rj::Text& waiting = ui.AddText(locked, "VideoLoading", "...", {0.1f, 0.76f}, {0.9f, 0.96f}, 40, kGrey);
+
+  rj::Image& frame = ui.AddImage(object, "Selected", {0, 0}, {1, 0.035f}, kGold);
+  frame.SetRaycastTarget(false);
+  rj::Image& flash = ui.AddImage(object, "Flash", {0, 0}, {1, 1}, kFlash);
+  flash.SetRaycastTarget(false);
+
+  tile.unlockedLayer = unlocked.handle();
+  tile.lockedLayer = locked.handle();
+  tile.isSelectedContainer = frame.gameObject().handle();
+  tile.buyImage = rj::MakeHandle(&picture);
+  tile.blinkOverlay = rj::MakeHandle(&flash);
+  tile.videoCountText = rj::MakeHandle(&count);
+  tile.rewardedMultiplerTag = badge.gameObject().handle();
+  tile.rewardedLoading = waiting.gameObject().handle();
+  OnClick(button, tile, &GarageButton::OnButtonPressed);
+  return tile;
+}
+
+struct PageParts {
+  rj::GameObject* page;
+  std::vector<rj::Handle<GarageButton>> tiles;
+  rj::Button* random;
+  rj::Text* price;
+  std::vector<rj::Handle<DisableAndEnableUI>> tinted;
+};
+
+// A tab page: the tiles in rows of three, then the random-unlock button with its price.
+PageParts BuildPage(UiBuilder& ui, rj::GameObject& screen, const std::string& name, const char* tilePrefix,
+                    const std::vector<Item>& items) {
+  PageParts parts{};
+  rj::GameObject& page = ui.AddGroup(screen, name, {0.03f, 0.28f}, {0.97f, 0.82f});
+  parts.page = &page;
+  const int rows = items.empty() ? 1 : static_cast<int>((items.size() + kColumns - 1) / kColumns);
+  for (size_t i = 0; i < items.size(); ++i)
+    parts.tiles.push_back(rj::MakeHandle(
+        &BuildTile(ui, page, std::string(tilePrefix) + std::to_string(i), items[i], static_cast<int>(i), rows)));
+
+  rj::Button& random = ui.AddLocalizedButton(page, name + "RandomButton", "GARAGE_UNLOCK_RANDOM", "UNLOCK RANDOM",
+                                             {0.1f, 0.0f}, {0.9f, 0.17f}, kGreen, 44);
+  rj::Text* caption = UiBuilder::ButtonLabel(random);
+  if (caption != nullptr) {
+    rj::RectTransform* rect = caption->GetComponent<rj::RectTransform>();
+    rect->SetAnchorMin({0.04f, 0.45f});
+    rect->SetAnchorMax({0.96f, 0.95f});
+  }
+  rj::Text& price = ui.AddText(random.gameObject(), "Price", "0K", {0.04f, 0.05f}, {0.96f, 0.45f}, 48, kCash);
+  parts.random = &random;
+  parts.price = &price;
+  parts.tinted.push_back(rj::MakeHandle(&random.gameObject().AddComponent<DisableAndEnableUI>()));
+  parts.tinted.push_back(rj::MakeHandle(&price.gameObject().AddComponent<DisableAndEnableUI>()));
+  if (caption != nullptr)
+    parts.tinted.push_back(rj::MakeHandle(&caption->gameObject().AddComponent<DisableAndEnableUI>()));
+  return parts;
+}
+
+CashRewardedVideoPopup* ScenePopup(rj::Scene& scene) {
+  for (rj::GameObject* root : scene.GetRootGameObjects())
+    if (CashRewardedVideoPopup* popup = root->GetComponentInChildren<CashRewardedVideoPopup>(true)) return popup;
+  return nullptr;
+}
+
+// The cash video button opens the scene's cash reward popup for the garage's
+// video price and plays the video; the popup takes the answer.
+void WireCashVideo(rj::Button& button, GarageController& controller, CashRewardedVideoPopup* popup) {
+  if (popup == nullptr) return;
+  button.onClick.Subscribe([garage = rj::MakeHandle(&controller), target = rj::MakeHandle(popup)] {
+    GarageController* g = garage.Get();
+    CashRewardedVideoPopup* p = target.Get();
+    if (g == nullptr || p == nullptr || g->isRoulleteRunning) return;
+    p->Init(g->rewardedVideoPrice);
+    AdManager::ShowRewarded([target](bool result) {
+      if (CashRewardedVideoPopup* shown = target.Get()) shown->OnRewardedAnswer(result);
+    });
+  });
+}
+
+// The distance table's menu. This game's table is empty (distances unlock
+// nothing), so the menu has no button that opens it.
+void BuildDistanceMenu(UiBuilder& ui, rj::GameObject& canvas) {
+  rj::GameObject& holder = ui.AddGroup(canvas, "UnlockByDistanceManager", {0, 0}, {1, 1});
+  rj::GameObject& menu = ui.AddImage(holder, "UnlockByDistanceMenu", {0, 0}, {1, 1}, kScreen).gameObject();
+  ui.AddLocalizedText(menu, "Title", "UNLOCK_BY_DISTANCE", "UNLOCK BY DISTANCE", {0.05f, 0.86f}, {0.95f, 0.94f}, 64,
+                      kGold);
+  auto& manager = holder.AddComponent<UnlockByDistanceManager>();
+  manager.unlockByDistanceContainer = menu.handle();
+  OnClick(ui.AddLocalizedButton(menu, "DistanceClose", "CLOSE", "CLOSE", {0.3f, 0.04f}, {0.7f, 0.11f}, kGrey), manager,
+          &UnlockByDistanceManager::CloseDistanceMenu);
+}
+
+}  // namespace
+
+void BuildGarage(rj::Scene& scene, GameManager& game) {
+  std::vector<Item> characters;
+  const std::vector<Item> cars = Soapboxes(scene, characters);
+  const std::vector<Item> trails = Trails();
+
+  UiBuilder ui(scene, "GarageCanvas", kGarageCanvasOrder);
+  rj::GameObject& canvas = ui.root();  // holds no graphic: it takes no touch while the garage is closed
+  auto& controller = canvas.AddComponent<GarageController>();
+  controller.startTab = GarageController::TabType::SOAPBOX;
+
+  rj::GameObject& screen = ui.AddImage(canvas, "Garage", {0, 0}, {1, 1}, kScreen).gameObject();
+  controller.garageContainer = screen.handle();
+  ui.AddLocalizedText(screen, "Title", "GARAGE", "GARAGE", {0.05f, 0.9f}, {0.95f, 0.96f}, 80, kGold);
+
+  rj::Button& soapboxTab = ui.AddLocalizedButton(screen, "SoapboxTab", "GARAGE_TAB_SOAPBOXES", "SOAPBOXES",
+                                                 {0.03f, 0.83f}, {0.34f, 0.88f}, kTab, 36);
+  rj::Button& characterTab = ui.AddLocalizedButton(screen, "CharacterTab", "GARAGE_TAB_CHARACTERS", "CHARACTERS",
+                                                   {0.345f, 0.83f}, {0.655f, 0.88f}, kTab, 36);
+  rj::Button& particleTab = ui.AddLocalizedButton(screen, "ParticleTab", "GARAGE_TAB_TRAILS", "TRAILS", {0.66f, 0.83f},
+                                                  {0.97f, 0.88f}, kTab, 36);
+  for (rj::Button* tab : {&soapboxTab, &characterTab, &particleTab})
+    if (rj::Text* label = UiBuilder::ButtonLabel(*tab)) label->SetResizeTextForBestFit(true);
+  OnClick(soapboxTab, controller, &GarageController::TapSoapboxSelected);
+  OnClick(characterTab, controller, &GarageController::TapCharacterSelected);
+  OnClick(particleTab, controller, &GarageController::TapParticlesSelected);
+
+  PageParts soapboxes = BuildPage(ui, screen, "SoapboxPage", "Soapbox", cars);
+  PageParts riders = BuildPage(ui, screen, "CharacterPage", "Character", characters);
+  PageParts particles = BuildPage(ui, screen, "ParticlePage", "Particle", trails);
+  controller.soapboxButtons = soapboxes.tiles;
+  controller.characterButtons = riders.tiles;
+  controller.particlesButtons = particles.tiles;
+  controller.soapboxTabContent = soapboxes.page->handle();
+  controller.characterTabContent = riders.page->handle();
+  controller.particleTabContent = particles.page->handle();
+  controller.randomCarButton = rj::MakeHandle(soapboxes.random);
+  controller.randomCharacterButton = rj::MakeHandle(riders.random);
+  controller.randomParticleButton = rj::MakeHandle(particles.random);
+  controller.randomSoapboxPrice = rj::MakeHandle(soapboxes.price);
+  controller.randomCharacterPrice = rj::MakeHandle(riders.price);
+  controller.randomParticlePrice = rj::MakeHandle(particles.price);
+  controller.randomCarObjectsOnButton = soapboxes.tinted;
+  controller.randomCharacterObjectsOnButton = riders.tinted;
+  controller.randomParticleObjectsOnButton = particles.tinted;
+  OnClick(*soapboxes.random, controller, &GarageController::UnlockRandomSoapbox);
+  OnClick(*riders.random, controller, &GarageController::UnlockRandomCharacter);
+  OnClick(*particles.random, controller, &GarageController::UnlockRandomParticle);
+
+  // Cash for a video, worth the best distance's payout rounded up to thousands.
+  rj::Button& cashVideo = ui.AddButton(screen, "GarageCashVideoButton", "", {0.3f, 0.16f}, {0.7f, 0.25f}, kVideo, 40);
+  if (rj::Text* label = UiBuilder::ButtonLabel(cashVideo)) {
+    rj::RectTransform* rect = label->GetComponent<rj::RectTransform>();
+    rect->SetAnchorMin({0.04f, 0.55f});
+    rect->SetAnchorMax({0.96f, 0.95f});
+    UiBuilder::Localize(*label, "WATCH_VIDEO");
+  }
+  rj::Text& cashValue = ui.AddText(cashVideo.gameObject(), "Value", "+1K", {0.04f, 0.05f}, {0.96f, 0.55f}, 56, kCash);
+  controller.videoRewardValue = {rj::MakeHandle(&cashValue)};
+  controller.rewardedVideoPopUp = {rj::MakeHandle(&cashVideo)};
+  controller.videoRewardedObjectsOnButton = {
+      rj::MakeHandle(&cashVideo.gameObject().AddComponent<DisableAndEnableUI>()),
+      rj::MakeHandle(&cashValue.gameObject().AddComponent<DisableAndEnableUI>())};
+  WireCashVideo(cashVideo, controller, ScenePopup(scene));
+
+  OnClick(ui.AddLocalizedButton(screen, "GarageClose", "CLOSE", "CLOSE", {0.3f, 0.04f}, {0.7f, 0.12f}, kGrey, 48),
+          controller, &GarageController::CloseGarage);
+
+  // Shown while an unlock video plays; it takes every touch meanwhile.
+  rj::GameObject& overlay = ui.AddImage(canvas, "GarageRewardedLayer", {0, 0}, {1, 1}, kShade).gameObject();
+  rj::Text& loading =
+      ui.AddLocalizedText(overlay, "Loading", "LOADING_VIDEO", "Loading video...", {0.1f, 0.45f}, {0.9f, 0.55f}, 64);
+  auto& layer = overlay.AddComponent<CollectUnlockByRewarded>();
+  layer.loadingLayer = loading.gameObject().handle();
+  controller.unlockReward = rj::MakeHandle(&layer);
+  // A video closed before its end gets no answer until the next request, so
+  // the player can dismiss the overlay.
+  OnClick(
+      ui.AddLocalizedButton(overlay, "GarageRewardedClose", "CLOSE", "CLOSE", {0.3f, 0.3f}, {0.7f, 0.37f}, kGrey, 44),
+      layer, &CollectUnlockByRewarded::Collect);
+  overlay.SetActive(false);
+
+  BuildDistanceMenu(ui, canvas);
+
+  // The garage button on the main menu: top left, under the frame-rate line
+  // and clear of the balance and the best distance.
+  if (rj::GameObject* menu = game.menu.Get()) {
+    rj::GameObject& holder = rj::GameObject::Create("GarageButtonHolder", &menu->transform());
+    UiBuilder menuUi(holder);  // fills the menu; only the button takes touches
+    rj::Button& open = menuUi.AddLocalizedButton(holder, "GarageButton", "GARAGE", "GARAGE", {0.03f, 0.77f},
+                                                 {0.3f, 0.82f}, kUiDark, 40);
+    if (rj::Text* label = UiBuilder::ButtonLabel(open)) label->SetResizeTextForBestFit(true);
+    OnClick(open, controller, &GarageController::OpenGarage);
+  }
+}
