@@ -5,6 +5,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/render/particle_system.h"
 #include "scenes/gdpr_step.h"
+#include "scenes/lawn_mowing.h"
 #include "scenes/loading_screen.h"
 #include "scenes/main_game.h"
 
@@ -56,4 +57,5 @@ void RegisterGameScenes() {
   rj::SceneManager::RegisterScene("LoadingScreen", BuildLoadingScreen);
   rj::SceneManager::RegisterScene("GDPRStep", BuildGDPRStep);
   rj::SceneManager::RegisterScene("MainGame", BuildMainGame);
+  rj::SceneManager::RegisterScene("LawnMowing", BuildLawnMowing);
 }

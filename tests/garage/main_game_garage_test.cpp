@@ -17,8 +17,6 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "round/car_selector.h"
-#include "scenes/garage_ui.h"
-#include "scenes/main_game.h"
 #include "scenes/ui_builder.h"
 #include "sim_bot.h"
 
@@ -48,12 +46,6 @@ TEST(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
   setup.dataDir = dir.string();
   setup.configServer = "https://127.0.0.1:9";  // nothing listens: the defaults stand
   ASSERT_TRUE(SetUpGame(setup));
-  // MainGame with the garage, as the scene will hold it.
-  rj::SceneManager::RegisterScene("MainGameGarage", [](rj::Scene& scene) {
-    BuildMainGame(scene);
-    for (rj::GameObject* root : scene.GetRootGameObjects())
-      if (GameManager* game = root->GetComponent<GameManager>()) BuildGarage(scene, *game);
-  });
   LoadFirstScene();
 
   rj::Engine& engine = rj::Engine::Instance();
@@ -65,7 +57,6 @@ TEST(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
   };
   for (int i = 0; i < 30 * 60 && rj::SceneManager::GetActiveScene().name() != "MainGame"; ++i) step();
   ASSERT_EQ(rj::SceneManager::GetActiveScene().name(), "MainGame");
-  rj::SceneManager::LoadScene("MainGameGarage");
   engine.RunFrames(3);
 
   GarageController* garage = rj::FindObjectOfType<GarageController>();
@@ -95,7 +86,7 @@ TEST(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
 
   ASSERT_TRUE(Press("GarageClose"));
   engine.RunFrames(3);
-  EXPECT_EQ(rj::SceneManager::GetActiveScene().name(), "MainGameGarage");
+  EXPECT_EQ(rj::SceneManager::GetActiveScene().name(), "MainGame");
   ASSERT_NE(CarSelector::Instance().CurrentCar(), nullptr);
   EXPECT_EQ(CarSelector::Instance().CurrentCar()->name(), winnerName) << "the vehicle is rebuilt from the selection";
   EXPECT_EQ(CurrencyManager::Instance().GetCurrentCurrency(), 15000.0f) << "the price was saved with the progress";
