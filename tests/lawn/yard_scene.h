@@ -18,6 +18,7 @@ namespace lawn_test {
 struct TestYard {
   GrassLevel* level = nullptr;
   std::vector<Grass*> tiles;  // row by row
+  std::vector<rj::Handle<Grass>> tileHandles;  // the same, readable after a tile is removed
   rj::GameObject* boost = nullptr;
   rj::GameObject* winEffect = nullptr;
 };
@@ -39,9 +40,12 @@ inline TestYard AddYard(rj::Scene& scene, int columns, int rows, rj::Vector3 ori
   TestYard y;
   rj::GameObject& root = scene.CreateObject("Yard");
   root.transform().SetPosition(origin);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
       y.tiles.push_back(&AddTile(root, {2.0f * static_cast<float>(c), 0, 2.0f * static_cast<float>(r)}));
+      y.tileHandles.push_back(rj::MakeHandle(y.tiles.back()));
+    }
+  }
   LawnControl& mower = AddMower(scene, origin + rj::Vector3{0, 0.5f, -3});
   mower.transform().SetParent(&root.transform());
   mower.GetComponent<rj::BoxCollider>()->SetEnabled(false);

@@ -67,7 +67,7 @@ TEST_F(YardTest, YardOfFiftyWithFiveBlockedIsClearAfterFortyFiveCuts) {
   GrassLevel& level = *yard.level;
   ASSERT_EQ(level.activeGrass, 50);
   ASSERT_EQ(level.blockedgrass, 5);
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(rj::MakeHandle(yard.tiles[static_cast<size_t>(i)])) << "blocked tiles go";
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(yard.tileHandles[static_cast<size_t>(i)]) << "blocked tiles go";
 
   std::vector<rj::Vector3> cutAt;
   for (size_t i = 5; i < 50; ++i) {
