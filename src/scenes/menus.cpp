@@ -175,6 +175,11 @@ void BuildMainMenu(rj::Scene& scene, GameManager& game) {
   auto& layer = overlay.AddComponent<CollectUnlockByRewarded>();
   layer.loadingLayer = loading.gameObject().handle();
   menu.rewardedUpgradeLayer = rj::MakeHandle(&layer);
+  // A video closed before its end is answered only by the next request: without
+  // a way out the overlay would hold the menu for ever.
+  OnClick(ui.AddLocalizedButton(overlay, "RewardedUpgradeClose", "CLOSE", "CLOSE", {0.3f, 0.6f}, {0.7f, 0.67f}, kGrey,
+                                44),
+          layer, &CollectUnlockByRewarded::Collect);
   overlay.SetActive(false);
 
   game.menu = root.handle();
@@ -218,6 +223,12 @@ void BuildCashRewardPopup(UiBuilder& ui, rj::GameObject& canvas) {
   popup.loadingLayer = loading.gameObject().handle();
   popup.successPopup = success.handle();
   OnClick(collect, popup, &CashRewardedVideoPopup::Collect);
+  // Closing while the video is still awaited pays nothing (see the upgrade overlay).
+  rj::Button& close = ui.AddLocalizedButton(root, "CashRewardClose", "CLOSE", "CLOSE", {0.3f, 0.26f}, {0.7f, 0.32f},
+                                            kGrey, 44);
+  close.onClick.Subscribe([popupObject = root.handle()] {
+    if (rj::GameObject* g = popupObject.Get()) g->SetActive(false);
+  });
   success.SetActive(false);
   root.SetActive(false);
 }

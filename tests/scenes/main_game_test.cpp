@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "economy/currency_manager.h"
 #include "game_setup.h"
 #include "persistence/save_game_progress.h"
 #include "persistence/settings_save.h"
@@ -174,6 +175,36 @@ TEST_F(MainGameTest, ACrateStackOnTheSlideBreaksApart) {
     for (const auto& body : stack->mRigidbodies) EXPECT_FALSE(body.Get()->isKinematic());
   }
   EXPECT_EQ(broken, 1);
+}
+
+TEST_F(MainGameTest, AVideoOverlayLeftWithoutAnAnswerCanBeClosed) {
+  // A video skipped before its end is answered only by the next request; the
+  // overlays that wait for an answer have a way out.
+  Play(0, "overlay", {{SettingsSave::GDPR_AGREED, 1}});
+  rj::Engine& engine = rj::Engine::Instance();
+  for (int i = 0; i < 300 && rj::SceneManager::GetActiveScene().name() != "MainGame"; ++i)
+    engine.Step(engine.framePeriod());
+  ASSERT_EQ(rj::SceneManager::GetActiveScene().name(), "MainGame");
+  const std::pair<const char*, const char*> overlays[] = {{"RewardedUpgradeLayer", "RewardedUpgradeClose"},
+                                                          {"CashRewardedVideoPopup", "CashRewardClose"}};
+  for (const auto& [overlayName, closeName] : overlays) {
+    SCOPED_TRACE(overlayName);
+    rj::GameObject* overlay = nullptr;
+    rj::detail::VisitObjects(true, [&](rj::GameObject& g) {
+      if (g.name() == overlayName) overlay = &g;
+      return overlay != nullptr;
+    });
+    ASSERT_NE(overlay, nullptr);
+    overlay->SetActive(true);
+    engine.Step(engine.framePeriod());
+    SimBot bot(SimBot::Policy::TapOnly, 60.0);
+    ASSERT_TRUE(bot.ClickButton(closeName));  // pressed in this frame
+    engine.Step(engine.framePeriod());
+    bot.BeforeFrame();  // released in the next
+    engine.Step(engine.framePeriod());
+    EXPECT_FALSE(overlay->activeSelf());
+  }
+  EXPECT_EQ(CurrencyManager::Instance().GetCurrentCurrency(), 0.0f) << "closing pays nothing";
 }
 
 TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRound) {
