@@ -56,9 +56,11 @@ class MainGameTest : public ::testing::Test {
     SimBot bot(SimBot::Policy::HoldAfterRamp, 60.0);
     bot.SetBuyUpgrades(buyUpgrades);
     rj::Engine& engine = rj::Engine::Instance();
-    rj::SceneManager::sceneLoaded().Subscribe([&s](rj::Scene& scene, rj::LoadSceneMode) {
-      if (scene.name() == "MainGame") ++s.sceneLoads;
-    });
+    // Counts only while this call plays: the session lives on this stack.
+    const rj::ScopedConnection counting =
+        rj::SceneManager::sceneLoaded().SubscribeScoped([&s](rj::Scene& scene, rj::LoadSceneMode) {
+          if (scene.name() == "MainGame") ++s.sceneLoads;
+        });
     GameState lastState = GameState::roundComplete;
     for (int frame = 0; frame < 30 * 60 * rounds && bot.roundsReported() < rounds; ++frame) {
       bot.BeforeFrame();
