@@ -60,10 +60,11 @@ std::vector<RouletteStep> RoulettePlan(int count, int winner, float speed, float
   int cursor = 0;
   while (elapsed < duration || cursor != winner) {
     const float wait = speed > 0.0f ? 1.0f / speed : 0.0f;
-    if (wait > 0.0f) {
+    // No time passes at this speed, or too little to move the elapsed time on:
+    // stop at the winner instead of spinning forever.
+    if (elapsed + wait > elapsed) {
       elapsed += wait;
     } else {
-      // No time passes at this speed: stop at the winner instead of spinning forever.
       duration = elapsed;
     }
     steps.push_back({cursor, wait});

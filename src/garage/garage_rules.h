@@ -37,8 +37,8 @@ struct RouletteStep {
 /// and advances one tile per step, wrapping; each step waits 1 / speed, then
 /// speed += acceleration, never below `minSpeed`. It goes on while less than
 /// `duration` seconds have been spent or the cursor is not at the winner. A
-/// speed at which no time passes (not positive, or infinite) ends the timed
-/// part; its steps wait nothing.
+/// speed at which no time passes (not positive, or infinite), or whose wait
+/// is too short to move the elapsed time on, ends the timed part.
 /// Empty for no tiles.
 std::vector<RouletteStep> RoulettePlan(int count, int winner, float speed, float acceleration, float duration,
                                        float minSpeed);

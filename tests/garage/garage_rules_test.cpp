@@ -72,11 +72,19 @@ TEST(GarageRules, RouletteSpeedSteps) {
 
 TEST(GarageRules, RouletteWithoutTimeOrTilesEnds) {
   EXPECT_TRUE(garage::RoulettePlan(0, 0, 25.0f, -1.0f, 2.5f, 5.0f).empty());
-  // A speed at which no time passes must not spin forever.
-  for (float speed : {0.0f, -3.0f, std::numeric_limits<float>::infinity()}) {
-    const auto steps = garage::RoulettePlan(4, 2, speed, -1.0f, 2.5f, 0.0f);
-    ASSERT_FALSE(steps.empty()) << speed;
-    EXPECT_EQ(steps.size(), 2u) << speed;
+  // A speed at which no time passes must not spin forever: the spin goes on
+  // to the winner (tile 2 of 4) and ends there.
+  struct Row {
+    float speed, acceleration;
+    const char* why;
+  } rows[] = {{0.0f, -1.0f, "stopped"},
+              {-3.0f, -1.0f, "backwards"},
+              {std::numeric_limits<float>::infinity(), -1.0f, "infinitely fast"},
+              {1.0f, 1e30f, "so fast after one second that the elapsed time no longer moves"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    const auto steps = garage::RoulettePlan(4, 2, row.speed, row.acceleration, 2.5f, 0.0f);
+    ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps.back().index, 1);
   }
 }
