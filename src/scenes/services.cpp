@@ -59,6 +59,8 @@ Window BuildWindow(UiBuilder& ui, const char* name, const char* questionKey, con
 void BuildVantryStoreRate(rj::Scene& scene) {
   UiBuilder ui(scene, "VantryStoreRate", kStoreRateSortingOrder);
   auto& rating = ui.root().AddComponent<VantryStoreRate>();
+  // A fresh install is in its first session until its state file says otherwise.
+  rating.isFirstSession = true;
 
   const Window like = BuildWindow(ui, "LikeWindow", "STORE_RATE_LIKE_QUESTION", "Do you like this game?",
                                   "StoreRateLikeYesButton", "YES", "YES", "StoreRateLikeNoButton", "NO", "NO");
