@@ -3,25 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "alloc_counter.h"
 #include "platform/engine/runtime.h"
-
-// Counts heap allocations, to show that a steady frame allocates nothing.
-// (g++ mistakes the replaced operator new's malloc/free pairing for a mismatch.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,10 +33,10 @@ void Frame1000Objects(benchmark::State& state) {
     g.AddComponent<Second>();
   }
   Engine::Instance().Step(1.0 / 30);
-  const long before = g_allocations.load();
+  const long before = bench::Allocations();
   for (auto _ : state) Engine::Instance().Step(1.0 / 30);
   state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
   Engine::Instance().Reset();
 }
 // Two Update-only components per object: 2000 calls per frame.

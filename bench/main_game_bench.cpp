@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "core/game_manager.h"
 #include "game_setup.h"
 #include "persistence/save_game_progress.h"
@@ -19,18 +17,6 @@
 #include "platform/store/preference_store.h"
 #include "round/player.h"
 #include "sim_bot.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -139,9 +125,9 @@ void BM_FlyingFrame(benchmark::State& state) {
       }
       state.ResumeTiming();
     }
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = bench::Allocations();
     Frame();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     ++frames;
   }
   const double stepsPerFrame = engine().framePeriod() / rj::Time::fixedDeltaTime();
