@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game_runtime_test.h"
 #include "ads/ad_manager.h"
 #include "ads/ads_frequency_manager.h"
 #include "ads/key_settings.h"
@@ -39,25 +40,15 @@ inline rj::AdMediationSettings FastAds() {
   return s;
 }
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public GameRuntimeTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    DVR::ConstructAll();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
+    GameRuntimeTest::SetUp();
     rj::SetAdMediation(nullptr);
     ads = rj::LocalAdMediation::Installed();
     ads->SetSettings(FastAds());
     attribution = rj::LocalAttribution::Installed();
   }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
-
   /// The settings store, as the first scene creates it.
   SettingsSave& MakeSettingsSave() { return rj::GameObject::Create("SettingsSave").AddComponent<SettingsSave>(); }
   /// The pacing component with its key settings (keys from the shipped asset).

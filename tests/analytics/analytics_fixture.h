@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game_runtime_test.h"
 #include "analytics/analytics_manager.h"
 #include "analytics/session_recording_manager.h"
 #include "persistence/settings_save.h"
@@ -21,14 +22,10 @@
 
 namespace analytics_testing {
 
-class AnalyticsTest : public ::testing::Test {
+class AnalyticsTest : public GameRuntimeTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    DVR::ConstructAll();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
+    GameRuntimeTest::SetUp();
     rj::SetGameAnalytics(nullptr);
     rj::SetAppEvents(nullptr);
     rj::SetSessionRecording(nullptr);
@@ -36,12 +33,6 @@ class AnalyticsTest : public ::testing::Test {
     appEvents = rj::LocalAppEvents::Installed();
     recorder = rj::LocalSessionRecording::Installed();
   }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
-
   SettingsSave& MakeSettingsSave() { return rj::GameObject::Create("SettingsSave").AddComponent<SettingsSave>(); }
   /// The manager, with one frame run so the app-events logger has finished starting.
   AnalyticsManager& MakeManager() {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_runtime_test.h"
 #include "analytics/analytics_manager.h"
 #include "core/game_settings_manager.h"
 #include "persistence/settings_save.h"
@@ -23,23 +24,13 @@
 
 namespace frontend_testing {
 
-class FrontendTest : public ::testing::Test {
+class FrontendTest : public GameRuntimeTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    DVR::ConstructAll();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
+    GameRuntimeTest::SetUp();
     rj::SetGameAnalytics(nullptr);
     gameAnalytics = rj::LocalGameAnalytics::Installed();
   }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
-
   /// Registers a GameSettings record, as the loading scene's manager does.
   static void RegisterSettings(GameSettings record) {
     rj::GameObject& object = rj::GameObject::Create("GameSettingsManager");
