@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a Release build and runs the main job: the headless sim.
+# Installs what is missing, builds the three programs (Release): build-release/apps/sim/rampjet-sim,
+# build-release/apps/desktop/rampjet and build-release/apps/config-server/rampjet-config-server,
+# then runs the main job: the headless sim.
 # Arguments are passed to rampjet-sim.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build-release}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target rampjet-sim
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target rampjet-sim rampjet rampjet-config-server
 exec "$build_dir/apps/sim/rampjet-sim" "$@"
