@@ -110,7 +110,6 @@ void SimBot::ReportRound() {
   current_.levels_bought = current_.ramp_level + current_.jetpack_level + current_.offline_level - levelsAtStart_;
   // The best as the store keeps it (the menu's score manager loads it from there).
   if (const ScoreManager* score = rj::FindObjectOfType<ScoreManager>()) current_.best_m = score->bestScore;
-  if (const SettingsSave* s = SettingsSave::GetInstance()) current_.store_round = s->RoundsPlayed();
   current_.offline_earned = offlineEarned_;
   offlineEarned_ = 0;
   current_.interstitials = interstitials_ - interstitialsAtStart_;
@@ -243,6 +242,10 @@ void SimBot::AfterFrame() {
     interstitialsAtStart_ = interstitials_;
     rewardedAtStart_ = rewarded_;
     current_.round = roundsReported_ + 1;
+    // Numbered on from the rounds the data folder had played before this run.
+    if (roundsReported_ == 0)
+      if (const SettingsSave* s = SettingsSave::GetInstance()) storeRoundsBefore_ = s->RoundsPlayed();
+    current_.store_round = storeRoundsBefore_ + current_.round;
     if (const SettingsSave* s = SettingsSave::GetInstance()) current_.onboarding = static_cast<int>(s->Onboarding());
     roundStartTime_ = rj::Time::time();
     roundStartReal_ = RealNow();

@@ -18,7 +18,7 @@ class GameManager;
 
 struct RoundReport {
   int round = 0;  ///< 1-based, counted by this bot
-  int store_round = 0;  ///< rounds played by this data folder, this one included (the store's count)
+  int store_round = 0;  ///< `round` counted on from the rounds the data folder had played before the run
   int onboarding = 0;
   bool completed = false;  ///< false: abandoned after the round time limit
   double distance_m = 0, best_m = 0;
@@ -101,6 +101,7 @@ class SimBot {
   int holdDelayFrames_ = 0, framesPastRamp_ = 0;
   bool paidScoreTaken_ = false;
   int levelsAtStart_ = 0;
+  int storeRoundsBefore_ = 0;
   double maxRoundSeconds_;
   Phase phase_ = Phase::Idle;
   bool touching_ = false;

@@ -73,7 +73,11 @@ int RunSweep(const SimOptions& o) {
   std::vector<ChildRun> cells;
   for (int i = 0; i < ramp.count(); ++i)
     for (int k = 0; k < jet.count(); ++k) {
-      const fs::path dir = base / ("r" + std::to_string(ramp.at(i)) + "-j" + std::to_string(jet.at(k)));
+      std::string name = "r";
+      name += std::to_string(ramp.at(i));
+      name += "-j";
+      name += std::to_string(jet.at(k));
+      const fs::path dir = base / name;
       fs::create_directories(dir, ec);
       ChildRun cell;
       cell.args = common;

@@ -97,7 +97,7 @@ std::string Chart(const std::string& field, const std::string& heading, const st
   const Field* f = nullptr;
   for (const Field& candidate : Fields())
     if (field == candidate.name) f = &candidate;
-  constexpr double W = 720, H = 260, left = 70, right = 20, top = 30, bottom = 40;
+  constexpr double W = 720, H = 270, left = 70, right = 20, top = 30, bottom = 50;
   int minRound = 0, maxRound = 1;
   double maxValue = 0;
   bool any = false;
@@ -130,7 +130,7 @@ std::string Chart(const std::string& field, const std::string& heading, const st
        Grouped(maxValue, f->kind == Kind::Number && maxValue < 100 ? 1 : 0) + "</text>\n";
   s += "<text x=\"" + Num(left - 6) + "\" y=\"" + Num(H - bottom + 4) + "\" class=\"tick\" text-anchor=\"end\">0</text>\n";
   for (int round : {minRound, maxRound})
-    s += "<text x=\"" + Num(x(round)) + "\" y=\"" + Num(H - bottom + 16) + "\" class=\"tick\" text-anchor=\"middle\">" +
+    s += "<text x=\"" + Num(x(round)) + "\" y=\"" + Num(H - bottom + 28) + "\" class=\"tick\" text-anchor=\"middle\">" +
          std::to_string(round) + "</text>\n";
   s += "<text x=\"" + Num((left + W - right) / 2) + "\" y=\"" + Num(H - 6) +
        "\" class=\"tick\" text-anchor=\"middle\">round</text>\n";
@@ -145,7 +145,7 @@ std::string Chart(const std::string& field, const std::string& heading, const st
       const double v = f->get(r);
       s += "<circle class=\"point\" data-round=\"" + std::to_string(r.store_round) + "\" data-value=\"" +
            JsonNumber(v, f->decimals) + "\" cx=\"" + Num(x(r.store_round)) + "\" cy=\"" + Num(y(v)) +
-           "\" r=\"3\" fill=\"" + colour + "\"><title>" + Html(run.label) + ", round " +
+           "\" r=\"3\" fill=\"" + (r.completed ? colour : "white") + "\" stroke=\"" + colour + "\"><title>" + Html(run.label) + ", round " +
            std::to_string(r.store_round) + ": " + JsonNumber(v, f->decimals) + (r.completed ? "" : " (abandoned)") +
            "</title></circle>\n";
       if (r.levels_bought > 0) {
@@ -185,7 +185,10 @@ std::string RoundJson(const RoundReport& r) {
   std::string s = "{";
   for (const Field& f : Fields()) {
     if (s.size() > 1) s += ", ";
-    s += "\"" + std::string(f.name) + "\": " + FieldText(f, r);
+    s += '"';
+    s += f.name;
+    s += "\": ";
+    s += FieldText(f, r);
   }
   return s + "}";
 }
@@ -219,7 +222,10 @@ std::string RoundText(const RoundReport& r) {
 
 std::string CsvHeader() {
   std::string s;
-  for (const Field& f : Fields()) s += (s.empty() ? "" : ",") + std::string(f.name);
+  for (const Field& f : Fields()) {
+    if (!s.empty()) s += ',';
+    s += f.name;
+  }
   return s;
 }
 
@@ -338,9 +344,9 @@ std::string HtmlReport(const std::vector<SimRun>& runs, const std::string& title
       "</style>\n</head>\n<body>\n<h1>" + Html(title) + "</h1>\n<p class=\"legend\">";
   for (size_t k = 0; k < runs.size(); ++k)
     s += "<span class=\"swatch\" style=\"background:" + std::string(kColours[k % std::size(kColours)]) + "\"></span>" +
-         Html(runs[k].label) + " (" + std::to_string(runs[k].rounds.size()) + " rounds: " +
-         Html(RunSummary(runs[k].rounds)) + ")<br/>\n";
-  s += "Triangles under a chart's axis mark the rounds after which upgrades were bought.</p>\n";
+         Html(runs[k].label) + ": " + Html(RunSummary(runs[k].rounds)) + "<br/>\n";
+  s += "Triangles under a chart's axis mark the rounds after which upgrades were bought; a hollow point is a "
+       "round abandoned before it ended.</p>\n";
   for (const auto& [field, heading] : ReportSeries()) s += Chart(field, heading, runs);
   for (const SimRun& run : runs) {
     s += "<h2>" + Html(run.label) + "</h2>\n<h3>Options</h3>\n<table class=\"options\">\n";
