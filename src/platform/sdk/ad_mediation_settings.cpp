@@ -30,6 +30,7 @@ AdMediationSettings AdMediationSettings::FromAsset(const SettingsAsset& asset) {
   s.rewardedLoadSeconds = NonNegative(asset, "rewardedLoadSeconds", s.rewardedLoadSeconds);
   s.bannerLoadSeconds = NonNegative(asset, "bannerLoadSeconds", s.bannerLoadSeconds);
   s.rewardedRetrySeconds = NonNegative(asset, "rewardedRetrySeconds", s.rewardedRetrySeconds);
+  s.loadJitter = Rate(asset, "loadJitter", s.loadJitter);
   s.loadFailureRate = Rate(asset, "loadFailureRate", s.loadFailureRate);
   s.showFailureRate = Rate(asset, "showFailureRate", s.showFailureRate);
   s.rewardRate = Rate(asset, "rewardRate", s.rewardRate);

@@ -22,6 +22,10 @@ struct AdMediationSettings {
   double bannerLoadSeconds = 1.0;
   /// Seconds before the SDK tries again after a rewarded video failed to load.
   double rewardedRetrySeconds = 5.0;
+  /// How much each load time varies, as a fraction from 0 to 1: a load takes
+  /// its seconds times a factor drawn evenly from [1 - loadJitter, 1 + loadJitter]
+  /// from the runtime's random source (so a run's seed sets it).
+  double loadJitter = 0.0;
 
   /// Chance that a load finds no ad (load-failed, error 509).
   double loadFailureRate = 0.0;

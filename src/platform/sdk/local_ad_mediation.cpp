@@ -73,6 +73,12 @@ bool LocalAdMediation::Roll(double rate) {
   return Random::value() < static_cast<float>(rate);
 }
 
+double LocalAdMediation::LoadTime(double seconds) {
+  const double jitter = settings().loadJitter;
+  if (jitter <= 0.0) return seconds;
+  return seconds * (1.0 + jitter * (2.0 * static_cast<double>(Random::value()) - 1.0));
+}
+
 LocalAdMediation::SlotState& LocalAdMediation::SlotOf(AdKind kind) {
   return kind == AdKind::Interstitial ? interstitial_ : rewarded_;
 }
@@ -159,7 +165,7 @@ void LocalAdMediation::LoadInterstitial() {
 
 void LocalAdMediation::StartInterstitialLoad() {
   interstitial_ = SlotState::Loading;
-  After(settings().interstitialLoadSeconds, [this] {
+  After(LoadTime(settings().interstitialLoadSeconds), [this] {
     if (interstitial_ != SlotState::Loading) return;
     if (Roll(settings().loadFailureRate)) {
       interstitial_ = SlotState::Idle;
@@ -207,14 +213,14 @@ void LocalAdMediation::ShowInterstitial(std::string_view placement) {
 void LocalAdMediation::StartRewardedLoad() {
   if (!UnitReady(AdKind::RewardedVideo)) return;
   rewarded_ = SlotState::Loading;
-  rewardedLoadTask_ = After(settings().rewardedLoadSeconds, [this] {
+  rewardedLoadTask_ = After(LoadTime(settings().rewardedLoadSeconds), [this] {
     rewardedLoadTask_ = 0;
     if (rewarded_ != SlotState::Loading) return;
     if (Roll(settings().loadFailureRate)) {
       // Rewarded loads are the SDK's own business: a failure only means
       // another try later; availability stays false.
       rewarded_ = SlotState::Idle;
-      rewardedLoadTask_ = After(settings().rewardedRetrySeconds, [this] {
+      rewardedLoadTask_ = After(LoadTime(settings().rewardedRetrySeconds), [this] {
         rewardedLoadTask_ = 0;
         StartRewardedLoad();
       });
@@ -436,7 +442,7 @@ void LocalAdMediation::LoadBanner(BannerSize size, BannerPosition position, std:
 }
 
 void LocalAdMediation::StartBannerLoad() {
-  banner_->loadTask = After(settings().bannerLoadSeconds, [this] {
+  banner_->loadTask = After(LoadTime(settings().bannerLoadSeconds), [this] {
     if (!banner_) return;
     banner_->loadTask = 0;
     if (Roll(settings().loadFailureRate)) {

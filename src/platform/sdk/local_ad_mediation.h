@@ -145,6 +145,8 @@ class LocalAdMediation final : public AdMediationService {
   /// Writes the event to the journal, then raises it with `raise`.
   void Raise(std::string_view name, SdkFields args, const std::function<void()>& raise);
   bool Roll(double rate);
+  /// A load time: `seconds` varied by the settings' load jitter.
+  double LoadTime(double seconds);
   SlotState& SlotOf(AdKind kind);
 
   SdkJournal journal_{kJournalFile};

@@ -326,6 +326,33 @@ TEST_F(LocalAdMediationTest, FailedLoadsAreReportedForInterstitialsAndRetriedFor
   EXPECT_EQ(TakeEvents(), (Names{"Availability:true"}));
 }
 
+TEST_F(LocalAdMediationTest, LoadJitterVariesLoadTimesByTheSeed) {
+  rj::AdMediationSettings s = FastSettings();
+  s.loadJitter = 0.5;
+  ads_.SetSettings(s);
+  ads_.Init("app-key", {"INTERSTITIAL"});
+  // Seconds until an interstitial requested now is ready.
+  auto loadTime = [this](int seed) {
+    rj::Random::InitState(seed);
+    const double start = rj::Time::realtimeSinceStartup();
+    ads_.LoadInterstitial();
+    while (!ads_.IsInterstitialReady() && rj::Time::realtimeSinceStartup() - start < 3.0) Run(0.01);
+    const double took = rj::Time::realtimeSinceStartup() - start;
+    ads_.ShowInterstitial();
+    Run(4.0);  // shown and closed: the slot is free for the next load
+    return took;
+  };
+  std::set<double> times;
+  for (int seed : {1, 2, 3, 4, 5}) {
+    const double t = loadTime(seed);
+    EXPECT_GE(t, 0.5 - 1e-9) << seed;
+    EXPECT_LE(t, 1.5 + 0.05) << seed;
+    times.insert(t);
+  }
+  EXPECT_GE(times.size(), 3u);
+  EXPECT_DOUBLE_EQ(loadTime(3), loadTime(3));
+}
+
 TEST_F(LocalAdMediationTest, DelaysCountRealTimeEvenWhileTheGameIsFrozen) {
   rj::Time::SetTimeScale(0.0f);
   ads_.Init("app-key", {"INTERSTITIAL"});
@@ -359,7 +386,7 @@ TEST_F(LocalAdMediationTest, ShippedSettingsAssetIsReadWhole) {
   EXPECT_DOUBLE_EQ(s.rewardRate, 1.0);
   // A misspelt key would silently keep its default.
   const std::set<std::string> known{"interstitialLoadSeconds", "rewardedLoadSeconds", "bannerLoadSeconds",
-                                    "rewardedRetrySeconds", "loadFailureRate", "showFailureRate", "rewardRate",
+                                    "rewardedRetrySeconds", "loadJitter", "loadFailureRate", "showFailureRate", "rewardRate",
                                     "interstitialShowSeconds", "rewardedShowSeconds", "rewardedSkipSeconds",
                                     "autoClose", "placements", "defaultRewardedPlacement",
                                     "defaultInterstitialPlacement", "interstitialRevenue", "rewardedRevenue",
