@@ -80,6 +80,7 @@ std::string Num(double v, int decimals = 1) { return Printf("%.*f", v, decimals)
 /// 1234567.8 as "1,234,568" (no decimals) or with `decimals`.
 std::string Grouped(double v, int decimals) {
   if (!std::isfinite(v)) return "n/a";
+  if (std::fabs(v) >= 1e15) return JsonNumber(v, decimals);
   std::string digits = Printf("%.*f", std::fabs(v), decimals);
   const size_t dot = std::min(digits.find('.'), digits.size());
   std::string whole;

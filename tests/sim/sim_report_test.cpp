@@ -103,7 +103,9 @@ TEST(SimReportTest, SummaryGivesRoundsDistancesCashLevelsAndAds) {
             "2 rounds, distance 193.7 m -> 20,320.1 m, earned 615,413 (+1,260 offline), levels 2/2/1 (17 bought), "
             "1 interstitial, 2 videos");
   rounds[1].completed = false;
+  rounds[1].distance_m = 2.5e20;
   EXPECT_NE(RunSummary(rounds).find("(1 abandoned)"), std::string::npos);
+  EXPECT_NE(RunSummary(rounds).find("-> 2.500000e+20 m"), std::string::npos) << RunSummary(rounds);
   EXPECT_EQ(RunSummary({}), "no round played");
 }
 
