@@ -2,7 +2,7 @@
 # Installs what is missing, builds the three programs (Release): build-release/apps/sim/rampjet-sim,
 # build-release/apps/desktop/rampjet and build-release/apps/config-server/rampjet-config-server,
 # then runs the main job: the headless sim.
-# Arguments are passed to rampjet-sim.
+# Arguments are passed to rampjet-sim; JOBS=N limits the build to N parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

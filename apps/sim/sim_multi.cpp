@@ -126,6 +126,20 @@ int RunSweep(const SimOptions& o) {
     }
   if (csv) std::fclose(csv);
 
+  // One line per cell, then the distances as a grid.
+  std::printf("%6s %7s %12s %9s %10s %5s %8s\n", "ramp", "jetpack", "distance_m", "air_s", "top_m", "ended", "game_s");
+  for (int i = 0; i < ramp.count(); ++i)
+    for (int k = 0; k < jet.count(); ++k) {
+      const auto& r = at(i, k);
+      if (!r) {
+        std::printf("%6d %7d %12s %9s %10s %5s %8s\n", ramp.at(i), jet.at(k), "?", "?", "?", "no", "?");
+        continue;
+      }
+      std::printf("%6d %7d %12s %9s %10s %5s %8s\n", ramp.at(i), jet.at(k), JsonNumber(r->distance_m, 1).c_str(),
+                  JsonNumber(r->air_time_s, 2).c_str(), JsonNumber(r->max_height_m, 1).c_str(),
+                  r->completed ? "yes" : "no", JsonNumber(r->game_time_s, 2).c_str());
+    }
+  std::printf("\n");
   // The grid: one row per ramp level, one column per jetpack level, distance in metres;
   // "*" after a cell that did not end by itself, "?" for one that gave no report.
   std::printf("distance (m) by ramp level (rows) and jetpack level (columns); * did not end by itself\n%8s",
