@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "core/customization_manager.h"
-#include "economy/money_earned_panel.h"
 #include "core/game_manager.h"
 #include "economy/currency_manager.h"
+#include "economy/money_earned_panel.h"
 #include "economy/upgrades_manager.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/runtime.h"
@@ -256,8 +256,9 @@ void SimBot::AfterFrame() {
     holdDelayFrames_ = std::uniform_int_distribution<int>(0, 2)(rng_);
     UpgradesManager& upgrades = UpgradesManager::Instance();
     levelsAtStart_ = 0;
-    for (const UpgradeBase* u : std::initializer_list<const UpgradeBase*>{upgrades.rampUpgrade.Get(), upgrades.jetpackUpgrade.Get(),
-                                 upgrades.offlineEarningsUpgrade.Get()})
+    const UpgradeBase* levels[] = {upgrades.rampUpgrade.Get(), upgrades.jetpackUpgrade.Get(),
+                                   upgrades.offlineEarningsUpgrade.Get()};
+    for (const UpgradeBase* u : levels)
       if (u != nullptr) levelsAtStart_ += u->upgradeCount;
   }
   if (phase_ == Phase::RoundOver && !paidScoreTaken_) TakePaidScore();

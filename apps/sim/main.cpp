@@ -25,8 +25,10 @@ std::vector<std::pair<std::string, std::string>> OptionList(const SimOptions& o)
   for (size_t i = 0; i < o.args.size(); ++i) {
     const std::string& a = o.args[i];
     const bool flag = a == "--json" || a == "--verbose" || a == "--trace" || a == "--no-videos" || a == "--no-upgrades";
-    if (flag || i + 1 >= o.args.size()) out.emplace_back(a, flag ? "yes" : "");
-    else out.emplace_back(a, o.args[++i]);
+    if (flag || i + 1 >= o.args.size())
+      out.emplace_back(a, flag ? "yes" : "");
+    else
+      out.emplace_back(a, o.args[++i]);
   }
   out.emplace_back("data folder", o.dataDir);
   out.emplace_back("policy", o.policy);
@@ -101,7 +103,8 @@ int main(int argc, char** argv) {
   run.label = options->tunings.empty() ? "built-in tuning" : options->tunings.front();
   run.options = OptionList(*options);
   std::string firstAbandon;
-  while (bot.roundsReported() < options->rounds && !engine.quitRequested() && rj::Time::realtimeSinceStartup() < limit) {
+  while (bot.roundsReported() < options->rounds && !engine.quitRequested() &&
+         rj::Time::realtimeSinceStartup() < limit) {
     bot.BeforeFrame();
     engine.Step(engine.framePeriod());
     bot.AfterFrame();
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
                  rj::Time::realtimeSinceStartup());
   if (abandoned > 0)
     std::fprintf(stderr, "rampjet-sim: exit 1: %d round(s) abandoned; first: %s\n", abandoned, firstAbandon.c_str());
-  if (!options->reportFile.empty()) std::ofstream(options->reportFile) << HtmlReport({run}, "rampjet-sim: " + run.label);
+  if (!options->reportFile.empty())
+    std::ofstream(options->reportFile) << HtmlReport({run}, "rampjet-sim: " + run.label);
   if (!options->runFile.empty()) std::ofstream(options->runFile) << RunJson(run);
   rj::Application::Quit();
   engine.Step(engine.framePeriod());

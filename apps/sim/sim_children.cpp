@@ -48,8 +48,10 @@ void RunChildren(std::vector<ChildRun>& children, int jobs) {
   while (next < children.size() || !running.empty()) {
     while (next < children.size() && static_cast<int>(running.size()) < jobs) {
       const pid_t pid = Start(program, children[next]);
-      if (pid > 0) running[pid] = next;
-      else children[next].exitCode = -1;
+      if (pid > 0)
+        running[pid] = next;
+      else
+        children[next].exitCode = -1;
       ++next;
     }
     if (running.empty()) continue;

@@ -26,8 +26,8 @@ std::string ReadFile(const std::string& path) {
 
 /// The arguments given, less those the parent decides for each run.
 std::vector<std::string> ForwardedArgs(const SimOptions& o) {
-  static const std::set<std::string_view> kValued = {"--tuning", "--report", "--csv",   "--run-file",
-                                                     "--data-dir", "--jobs", "--sweep"};
+  static const std::set<std::string_view> kValued = {"--tuning",   "--report", "--csv",  "--run-file",
+                                                     "--data-dir", "--jobs",   "--sweep"};
   static const std::set<std::string_view> kFlags = {"--json", "--trace"};
   std::vector<std::string> out;
   for (size_t i = 0; i < o.args.size(); ++i) {
@@ -110,10 +110,9 @@ int RunSweep(const SimOptions& o) {
                      jet.at(k), cells[i * jet.count() + k].exitCode, cells[i * jet.count() + k].stderrFile.c_str());
       }
       // A level one step up on either axis should not fly more than 1 % shorter.
-      for (const auto* next : {i + 1 < ramp.count() ? &at(i + 1, k) : nullptr,
-                               k + 1 < jet.count() ? &at(i, k + 1) : nullptr})
-        if (next && *next && r && r->completed && (*next)->completed &&
-            (*next)->distance_m < 0.99 * r->distance_m)
+      for (const auto* next :
+           {i + 1 < ramp.count() ? &at(i + 1, k) : nullptr, k + 1 < jet.count() ? &at(i, k + 1) : nullptr})
+        if (next && *next && r && r->completed && (*next)->completed && (*next)->distance_m < 0.99 * r->distance_m)
           ++violations;
       if (csv) {
         if (r)
@@ -150,9 +149,12 @@ int RunSweep(const SimOptions& o) {
     std::printf("%8d", ramp.at(i));
     for (int k = 0; k < jet.count(); ++k) {
       const auto& r = at(i, k);
-      if (!r) std::printf(" %9s", "?");
-      else if (!std::isfinite(r->distance_m)) std::printf(" %8s%s", "null", r->completed ? " " : "*");
-      else std::printf(" %8.1f%s", r->distance_m, r->completed ? " " : "*");
+      if (!r)
+        std::printf(" %9s", "?");
+      else if (!std::isfinite(r->distance_m))
+        std::printf(" %8s%s", "null", r->completed ? " " : "*");
+      else
+        std::printf(" %8.1f%s", r->distance_m, r->completed ? " " : "*");
     }
     std::printf("\n");
   }
@@ -179,8 +181,8 @@ int RunComparison(const SimOptions& o) {
     }
     ChildRun run;
     run.args = common;
-    run.args.insert(run.args.end(), {"--tuning", o.tunings[n], "--data-dir", dir.string(), "--run-file",
-                                     (dir / "run.json").string()});
+    run.args.insert(run.args.end(),
+                    {"--tuning", o.tunings[n], "--data-dir", dir.string(), "--run-file", (dir / "run.json").string()});
     run.stdoutFile = (dir / "stdout.txt").string();
     run.stderrFile = (dir / "stderr.txt").string();
     runs.push_back(std::move(run));
@@ -201,12 +203,14 @@ int RunComparison(const SimOptions& o) {
     }
     run->label = labels[n];
     if (runs[n].exitCode != 0) {
-      std::fprintf(stderr, "rampjet-sim: run %s: %s", labels[n].c_str(), LastLine(ReadFile(runs[n].stderrFile)).c_str());
+      std::fprintf(stderr, "rampjet-sim: run %s: %s", labels[n].c_str(),
+                   LastLine(ReadFile(runs[n].stderrFile)).c_str());
       std::fputc('\n', stderr);
       exitCode = 1;
     }
     std::fprintf(stderr, "rampjet-sim: %s: %s\n", run->label.c_str(), RunSummary(run->rounds).c_str());
-    if (o.json) std::fputs(RunJson(*run).c_str(), stdout);
+    if (o.json)
+      std::fputs(RunJson(*run).c_str(), stdout);
     else
       for (const RoundReport& r : run->rounds) std::printf("[%s] %s\n", run->label.c_str(), RoundText(r).c_str());
     results.push_back(std::move(*run));

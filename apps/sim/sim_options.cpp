@@ -171,9 +171,9 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
       continue;
     }
     static constexpr std::string_view kValued[] = {
-        "--rounds",  "--data-dir",      "--assets",   "--onboarding", "--away",    "--levels",
-        "--seed",    "--policy",        "--config-server", "--ca-file", "--max-round-seconds",
-        "--tuning",  "--csv",           "--report",   "--run-file",   "--sweep",   "--jobs"};
+        "--rounds",   "--data-dir",      "--assets",  "--onboarding",        "--away",   "--levels", "--seed",
+        "--policy",   "--config-server", "--ca-file", "--max-round-seconds", "--tuning", "--csv",    "--report",
+        "--run-file", "--sweep",         "--jobs"};
     bool known = false;
     for (std::string_view name : kValued) known = known || name == arg;
     if (!known) return fail("unknown option " + std::string(arg));

@@ -16,27 +16,27 @@ struct SweepAxis {
 
 struct SimOptions {
   int rounds = 3;
-  std::string dataDir;     // empty: the user's data folder
-  std::string assetDir;    // empty: the assets the build was made from
+  std::string dataDir;   // empty: the user's data folder
+  std::string assetDir;  // empty: the assets the build was made from
   std::optional<int> onboarding;
   std::optional<std::array<int, 3>> levels;  // ramp, jetpack, offline earnings
   std::uint32_t seed = 1;
   bool json = false;
   bool verbose = false;
-  bool trace = false;        // the vehicle's state twice a second, on stderr
-  bool watchVideos = true;   // take the payout videos
-  bool buyUpgrades = true;   // spend until nothing is affordable between rounds
-  double awaySeconds = 0;    // the player was away this long since the last run
+  bool trace = false;       // the vehicle's state twice a second, on stderr
+  bool watchVideos = true;  // take the payout videos
+  bool buyUpgrades = true;  // spend until nothing is affordable between rounds
+  double awaySeconds = 0;   // the player was away this long since the last run
   std::string policy = "hold-after-ramp";
   std::string configServer;
   std::string caFile;
-  double maxRoundSeconds = 120.0;  // game seconds before a round is abandoned
-  std::vector<std::string> tunings;  // answers files; two or more: a comparison
-  std::string csvFile;               // one row per round (per cell for a sweep)
-  std::string reportFile;            // the HTML report
-  std::string runFile;               // the whole run as one JSON object
+  double maxRoundSeconds = 120.0;                 // game seconds before a round is abandoned
+  std::vector<std::string> tunings;               // answers files; two or more: a comparison
+  std::string csvFile;                            // one row per round (per cell for a sweep)
+  std::string reportFile;                         // the HTML report
+  std::string runFile;                            // the whole run as one JSON object
   std::optional<std::array<SweepAxis, 2>> sweep;  // ramp, jetpack
-  int jobs = 0;                      // parallel runs for a sweep or a comparison; 0: one per core
+  int jobs = 0;                                   // parallel runs for a sweep or a comparison; 0: one per core
   /// The arguments as given, for the report and for the runs a sweep or a comparison starts.
   std::vector<std::string> args;
 };

@@ -19,24 +19,34 @@ struct Field {
   std::function<void(RoundReport&, double)> set;
 };
 
-#define RJ_INT(member) \
-  Field{#member, Kind::Int, 0, [](const RoundReport& r) { return double(r.member); }, \
-        [](RoundReport& r, double v) { r.member = static_cast<int>(v); }}
-#define RJ_BOOL(member) \
-  Field{#member, Kind::Bool, 0, [](const RoundReport& r) { return r.member ? 1.0 : 0.0; }, \
-        [](RoundReport& r, double v) { r.member = v != 0; }}
-#define RJ_NUM(member, decimals) \
-  Field{#member, Kind::Number, decimals, [](const RoundReport& r) { return r.member; }, \
-        [](RoundReport& r, double v) { r.member = v; }}
+#define RJ_INT(member)                                                                                          \
+  Field {                                                                                                       \
+#member, Kind::Int, 0,                                                                                      \
+        [](const RoundReport& r) { return double(r.member); }, [](RoundReport & r,                              \
+                                                                  double v) { r.member = static_cast<int>(v); } \
+  }
+#define RJ_BOOL(member)                                                                                              \
+  Field {                                                                                                            \
+#member, Kind::Bool, 0,                                                                                          \
+        [](const RoundReport& r) { return r.member ? 1.0 : 0.0; },                                                   \
+                                                                [](RoundReport & r, double v) { r.member = v != 0; } \
+  }
+#define RJ_NUM(member, decimals)                                                                       \
+  Field {                                                                                              \
+#member, Kind::Number, decimals,                                                                   \
+        [](const RoundReport& r) { return r.member; }, [](RoundReport & r, double v) { r.member = v; } \
+  }
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
-      RJ_INT(round),          RJ_INT(store_round),      RJ_INT(onboarding),      RJ_BOOL(completed),
-      RJ_NUM(distance_m, 2),  RJ_NUM(best_m, 2),        RJ_NUM(air_time_s, 3),   RJ_NUM(max_height_m, 2),
-      RJ_NUM(max_speed_kmh, 1), RJ_NUM(game_time_s, 3), RJ_NUM(wall_ms, 1),      RJ_NUM(earned, 0),
-      RJ_NUM(balance, 0),     RJ_INT(ramp_level),       RJ_INT(jetpack_level),   RJ_INT(offline_level),
-      RJ_INT(levels_bought),  RJ_NUM(offline_earned, 0), RJ_INT(interstitials),  RJ_INT(rewarded),
-      RJ_NUM(end_y_m, 2),     RJ_NUM(end_z_m, 2),       RJ_BOOL(end_grounded),
+      RJ_INT(round),          RJ_INT(store_round),     RJ_INT(onboarding),
+      RJ_BOOL(completed),     RJ_NUM(distance_m, 2),   RJ_NUM(best_m, 2),
+      RJ_NUM(air_time_s, 3),  RJ_NUM(max_height_m, 2), RJ_NUM(max_speed_kmh, 1),
+      RJ_NUM(game_time_s, 3), RJ_NUM(wall_ms, 1),      RJ_NUM(earned, 0),
+      RJ_NUM(balance, 0),     RJ_INT(ramp_level),      RJ_INT(jetpack_level),
+      RJ_INT(offline_level),  RJ_INT(levels_bought),   RJ_NUM(offline_earned, 0),
+      RJ_INT(interstitials),  RJ_INT(rewarded),        RJ_NUM(end_y_m, 2),
+      RJ_NUM(end_z_m, 2),     RJ_BOOL(end_grounded),
   };
   return fields;
 }
@@ -54,9 +64,12 @@ std::string Printf(const char* format, double value, int decimals) {
 std::string FieldText(const Field& f, const RoundReport& r) {
   const double v = f.get(r);
   switch (f.kind) {
-    case Kind::Int: return std::to_string(static_cast<long long>(v));
-    case Kind::Bool: return v != 0 ? "true" : "false";
-    case Kind::Number: return JsonNumber(v, f.decimals);
+    case Kind::Int:
+      return std::to_string(static_cast<long long>(v));
+    case Kind::Bool:
+      return v != 0 ? "true" : "false";
+    case Kind::Number:
+      return JsonNumber(v, f.decimals);
   }
   return "null";
 }
@@ -65,11 +78,20 @@ std::string Html(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -118,9 +140,10 @@ std::string Chart(const std::string& field, const std::string& heading, const st
     if (!std::isfinite(v)) v = 0;
     return top + (1 - std::clamp(v / maxValue, 0.0, 1.0)) * (H - top - bottom);
   };
-  std::string s = "<figure>\n<svg class=\"chart\" data-series=\"" + field + "\" xmlns=\"http://www.w3.org/2000/svg\" "
-                  "width=\"" + Num(W, 0) + "\" height=\"" + Num(H, 0) + "\" viewBox=\"0 0 " + Num(W, 0) + " " +
-                  Num(H, 0) + "\">\n";
+  std::string s = "<figure>\n<svg class=\"chart\" data-series=\"" + field +
+                  "\" xmlns=\"http://www.w3.org/2000/svg\" "
+                  "width=\"" +
+                  Num(W, 0) + "\" height=\"" + Num(H, 0) + "\" viewBox=\"0 0 " + Num(W, 0) + " " + Num(H, 0) + "\">\n";
   s += "<text x=\"" + Num(left, 0) + "\" y=\"18\" class=\"title\">" + Html(heading) + "</text>\n";
   // Axes, with the top value and the first and last round.
   s += "<line class=\"axis\" x1=\"" + Num(left) + "\" y1=\"" + Num(H - bottom) + "\" x2=\"" + Num(W - right) +
@@ -129,7 +152,8 @@ std::string Chart(const std::string& field, const std::string& heading, const st
        Num(H - bottom) + "\"/>\n";
   s += "<text x=\"" + Num(left - 6) + "\" y=\"" + Num(top + 4) + "\" class=\"tick\" text-anchor=\"end\">" +
        Grouped(maxValue, f->kind == Kind::Number && maxValue < 100 ? 1 : 0) + "</text>\n";
-  s += "<text x=\"" + Num(left - 6) + "\" y=\"" + Num(H - bottom + 4) + "\" class=\"tick\" text-anchor=\"end\">0</text>\n";
+  s += "<text x=\"" + Num(left - 6) + "\" y=\"" + Num(H - bottom + 4) +
+       "\" class=\"tick\" text-anchor=\"end\">0</text>\n";
   for (int round : {minRound, maxRound})
     s += "<text x=\"" + Num(x(round)) + "\" y=\"" + Num(H - bottom + 28) + "\" class=\"tick\" text-anchor=\"middle\">" +
          std::to_string(round) + "</text>\n";
@@ -141,14 +165,15 @@ std::string Chart(const std::string& field, const std::string& heading, const st
     std::string points;
     for (const RoundReport& r : run.rounds) points += Num(x(r.store_round)) + "," + Num(y(f->get(r))) + " ";
     s += "<g class=\"run\" data-run=\"" + Html(run.label) + "\">\n";
-    s += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
+    s += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + points +
+         "\"/>\n";
     for (const RoundReport& r : run.rounds) {
       const double v = f->get(r);
       s += "<circle class=\"point\" data-round=\"" + std::to_string(r.store_round) + "\" data-value=\"" +
            JsonNumber(v, f->decimals) + "\" cx=\"" + Num(x(r.store_round)) + "\" cy=\"" + Num(y(v)) +
-           "\" r=\"3\" fill=\"" + (r.completed ? colour : "white") + "\" stroke=\"" + colour + "\"><title>" + Html(run.label) + ", round " +
-           std::to_string(r.store_round) + ": " + JsonNumber(v, f->decimals) + (r.completed ? "" : " (abandoned)") +
-           "</title></circle>\n";
+           "\" r=\"3\" fill=\"" + (r.completed ? colour : "white") + "\" stroke=\"" + colour + "\"><title>" +
+           Html(run.label) + ", round " + std::to_string(r.store_round) + ": " + JsonNumber(v, f->decimals) +
+           (r.completed ? "" : " (abandoned)") + "</title></circle>\n";
       if (r.levels_bought > 0) {
         // A purchase: a small triangle under the axis at the round.
         const double px = x(r.store_round), py = H - bottom + 2 + 5.0 * static_cast<double>(k);
@@ -201,10 +226,14 @@ std::optional<RoundReport> RoundFromJson(const std::string& text) {
   for (const Field& f : Fields()) {
     const auto it = j.find(f.name);
     if (it == j.end()) return std::nullopt;
-    if (it->is_boolean()) f.set(r, it->get<bool>() ? 1 : 0);
-    else if (it->is_number()) f.set(r, it->get<double>());
-    else if (it->is_null()) f.set(r, std::nan(""));
-    else return std::nullopt;
+    if (it->is_boolean())
+      f.set(r, it->get<bool>() ? 1 : 0);
+    else if (it->is_number())
+      f.set(r, it->get<double>());
+    else if (it->is_null())
+      f.set(r, std::nan(""));
+    else
+      return std::nullopt;
   }
   return r;
 }
@@ -274,8 +303,7 @@ std::string AbandonReason(const RoundReport& r, double maxRoundSeconds) {
   return "round " + std::to_string(r.round) + " (store round " + std::to_string(r.store_round) +
          ") abandoned: it had not ended after " + Num(maxRoundSeconds, 0) + " s of game time; the vehicle was at z " +
          JsonNumber(r.end_z_m, 1) + " m, height " + JsonNumber(r.end_y_m, 1) + " m, " +
-         (r.end_grounded ? "on the ground" : "not on the ground") + ", " + JsonNumber(r.distance_m, 1) +
-         " m scored";
+         (r.end_grounded ? "on the ground" : "not on the ground") + ", " + JsonNumber(r.distance_m, 1) + " m scored";
 }
 
 std::string RunJson(const SimRun& run) {
@@ -323,26 +351,26 @@ std::optional<SimRun> RunFromJson(const std::string& text) {
 
 const std::vector<std::pair<std::string, std::string>>& ReportSeries() {
   static const std::vector<std::pair<std::string, std::string>> series = {
-      {"distance_m", "Distance (m)"},       {"earned", "Cash earned in the round"},
+      {"distance_m", "Distance (m)"},        {"earned", "Cash earned in the round"},
       {"balance", "Balance after shopping"}, {"ramp_level", "Ramp level"},
-      {"jetpack_level", "Jetpack level"},   {"offline_level", "Offline earnings level"},
+      {"jetpack_level", "Jetpack level"},    {"offline_level", "Offline earnings level"},
   };
   return series;
 }
 
 std::string HtmlReport(const std::vector<SimRun>& runs, const std::string& title) {
-  std::string s =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + Html(title) +
-      "</title>\n<style>\n"
-      "body { font-family: sans-serif; margin: 2em; color: #222; }\n"
-      "figure { margin: 1em 0; }\n"
-      ".title { font-size: 14px; font-weight: bold; }\n"
-      ".tick { font-size: 11px; fill: #555; }\n"
-      ".axis { stroke: #888; }\n"
-      "table { border-collapse: collapse; margin: 0.5em 0 1.5em; font-size: 13px; }\n"
-      "td, th { border: 1px solid #ccc; padding: 2px 6px; text-align: left; }\n"
-      ".swatch { display: inline-block; width: 1em; height: 0.6em; margin-right: 0.3em; }\n"
-      "</style>\n</head>\n<body>\n<h1>" + Html(title) + "</h1>\n<p class=\"legend\">";
+  std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + Html(title) +
+                  "</title>\n<style>\n"
+                  "body { font-family: sans-serif; margin: 2em; color: #222; }\n"
+                  "figure { margin: 1em 0; }\n"
+                  ".title { font-size: 14px; font-weight: bold; }\n"
+                  ".tick { font-size: 11px; fill: #555; }\n"
+                  ".axis { stroke: #888; }\n"
+                  "table { border-collapse: collapse; margin: 0.5em 0 1.5em; font-size: 13px; }\n"
+                  "td, th { border: 1px solid #ccc; padding: 2px 6px; text-align: left; }\n"
+                  ".swatch { display: inline-block; width: 1em; height: 0.6em; margin-right: 0.3em; }\n"
+                  "</style>\n</head>\n<body>\n<h1>" +
+                  Html(title) + "</h1>\n<p class=\"legend\">";
   for (size_t k = 0; k < runs.size(); ++k)
     s += "<span class=\"swatch\" style=\"background:" + std::string(kColours[k % std::size(kColours)]) + "\"></span>" +
          Html(runs[k].label) + ": " + Html(RunSummary(runs[k].rounds)) + "<br/>\n";

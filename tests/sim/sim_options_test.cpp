@@ -1,3 +1,5 @@
+#include "sim_options.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,8 +7,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "sim_options.h"
 
 namespace {
 
@@ -104,10 +104,28 @@ TEST_F(SimOptionsTest, EveryBadValueExitsTwoWithOneLineNamingIt) {
 }
 
 TEST_F(SimOptionsTest, GoodValuesAreKept) {
-  const Parsed p = Parse({"--rounds", "7", "--data-dir", Path("data"), "--max-round-seconds", "30", "--seed",
-                          "4294967295", "--config-server", "https://[::1]:8443/base", "--ca-file", Path("ok.json"),
-                          "--tuning", Path("ok.json"), "--csv", Path("a.csv"),
-                          "--sweep", "0:150:25,5:10:5", "--jobs", "3", "--no-videos", "--json"});
+  const Parsed p = Parse({"--rounds",
+                          "7",
+                          "--data-dir",
+                          Path("data"),
+                          "--max-round-seconds",
+                          "30",
+                          "--seed",
+                          "4294967295",
+                          "--config-server",
+                          "https://[::1]:8443/base",
+                          "--ca-file",
+                          Path("ok.json"),
+                          "--tuning",
+                          Path("ok.json"),
+                          "--csv",
+                          Path("a.csv"),
+                          "--sweep",
+                          "0:150:25,5:10:5",
+                          "--jobs",
+                          "3",
+                          "--no-videos",
+                          "--json"});
   ASSERT_TRUE(p.options.has_value()) << p.err;
   const SimOptions& o = *p.options;
   EXPECT_EQ(o.rounds, 7);

@@ -1,3 +1,5 @@
+#include "sim_report.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,8 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <string>
-
-#include "sim_report.h"
 
 namespace {
 

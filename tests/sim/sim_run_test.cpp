@@ -47,8 +47,8 @@ struct Result {
 class SimRunTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("sim_run_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("sim_run_" + std::to_string(getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -92,8 +92,8 @@ std::vector<std::string> SplitCsv(const std::string& row) {
 }
 
 TEST_F(SimRunTest, CsvAndReportMatchTheJsonAndASecondRunCarriesOnTheCurve) {
-  const Result first = Sim({"--rounds", "3", "--data-dir", Path("data"), "--json", "--csv", Path("a.csv"), "--report",
-                            Path("a.html")});
+  const Result first =
+      Sim({"--rounds", "3", "--data-dir", Path("data"), "--json", "--csv", Path("a.csv"), "--report", Path("a.html")});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto rounds = JsonLines(first.out);
   ASSERT_EQ(rounds.size(), 3u);
@@ -184,9 +184,9 @@ TEST_F(SimRunTest, SeedChangesTheRunAndTheSameSeedRepeatsIt) {
   std::set<std::string> distinct;
   std::string seedOne;
   for (int seed : {1, 2, 3, 4, 5, 1}) {
-    const Result r = Sim({"--rounds", "2", "--data-dir", Path("s" + std::to_string(distinct.size()) + "-" +
-                                                              std::to_string(seed)),
-                          "--json", "--seed", std::to_string(seed)});
+    const Result r =
+        Sim({"--rounds", "2", "--data-dir", Path("s" + std::to_string(distinct.size()) + "-" + std::to_string(seed)),
+             "--json", "--seed", std::to_string(seed)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string runText;
     for (nlohmann::json j : JsonLines(r.out)) {
