@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fit/fit_main.h"
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
 #include "persistence/save_game_progress.h"
@@ -40,6 +41,7 @@ void PrintReport(const RoundReport& r, bool json) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (fit::WantsFit(argc, argv)) return fit::RunFit(argc, argv);
   int exitCode = 0;
   const auto options = ParseSimOptions(argc, argv, exitCode);
   if (!options) return exitCode;
