@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "core/customization_manager.h"
+#include "economy/money_earned_panel.h"
 #include "core/game_manager.h"
 #include "economy/currency_manager.h"
 #include "economy/upgrades_manager.h"
@@ -39,6 +41,10 @@ double RealNow() { return rj::Time::realtimeSinceStartup(); }
 
 }  // namespace
 
+double SimBot::Pause(double seconds) {
+  return seconds * std::uniform_real_distribution<double>(0.8, 1.2)(rng_);
+}
+
 GameManager* SimBot::FindGameManager() {
   // Looked up once per scene: the handle reads empty once the scene is gone.
   if (game_.Get() == nullptr) game_ = rj::MakeHandle(rj::FindObjectOfType<GameManager>());
@@ -62,7 +68,7 @@ SimBot::SimBot(Policy policy, double maxRoundSeconds) : policy_(policy), maxRoun
   // And, as a player would, the bot looks at what is under it for a moment before acting again.
   auto closed = [this] {
     adShowing_ = false;
-    waitUntil_ = std::max(waitUntil_, RealNow() + kMenuPause);
+    waitUntil_ = std::max(waitUntil_, RealNow() + Pause(kMenuPause));
   };
   adClosed_[0] = ads.onInterstitialAdClosed.SubscribeScoped(closed);
   adClosed_[1] = ads.onRewardedVideoAdClosed.SubscribeScoped(closed);
@@ -101,6 +107,10 @@ void SimBot::ReportRound() {
   if (const UpgradeBase* u = upgrades.rampUpgrade.Get()) current_.ramp_level = u->upgradeCount;
   if (const UpgradeBase* u = upgrades.jetpackUpgrade.Get()) current_.jetpack_level = u->upgradeCount;
   if (const UpgradeBase* u = upgrades.offlineEarningsUpgrade.Get()) current_.offline_level = u->upgradeCount;
+  current_.levels_bought = current_.ramp_level + current_.jetpack_level + current_.offline_level - levelsAtStart_;
+  // The best as the store keeps it (the menu's score manager loads it from there).
+  if (const ScoreManager* score = rj::FindObjectOfType<ScoreManager>()) current_.best_m = score->bestScore;
+  if (const SettingsSave* s = SettingsSave::GetInstance()) current_.store_round = s->RoundsPlayed();
   current_.offline_earned = offlineEarned_;
   offlineEarned_ = 0;
   current_.interstitials = interstitials_ - interstitialsAtStart_;
@@ -149,7 +159,7 @@ void SimBot::BeforeFrame() {
 
   if (scene == "GDPRStep") {
     // Confirm the age and the terms, then play with the default choices.
-    if (ClickButton("Play") || ClickButton("ConsentSwitch")) waitUntil_ = now + kMenuPause;
+    if (ClickButton("Play") || ClickButton("ConsentSwitch")) waitUntil_ = now + Pause(kMenuPause);
     return;
   }
   GameManager* game = FindGameManager();
@@ -165,7 +175,7 @@ void SimBot::BeforeFrame() {
   if (offlineClicked) {
     if (!offlinePending_) balanceBeforeOffline_ = balance;
     offlinePending_ = true;
-    waitUntil_ = now + kMenuPause;
+    waitUntil_ = now + Pause(kMenuPause);
     return;
   }
   if (offlinePending_ && game->gameState != GameState::started) {
@@ -182,21 +192,21 @@ void SimBot::BeforeFrame() {
         phase_ = Phase::Shopping;
       }
       if (buyUpgrades_ && BuyCheapest()) {
-        waitUntil_ = now + kShopPause;
+        waitUntil_ = now + Pause(kShopPause);
         return;
       }
       if (phase_ == Phase::Shopping) ReportRound();
       // A tap in the middle of the lower screen, away from the menu's buttons.
       Touch(0.5f * static_cast<float>(rj::Screen::width()), 0.45f * static_cast<float>(rj::Screen::height()));
       releaseNextFrame_ = true;
-      waitUntil_ = now + kMenuPause;
+      waitUntil_ = now + Pause(kMenuPause);
       return;
     case GameState::started: {
       if (phase_ != Phase::InRound) return;
       const Player* player = game->player;
       bool hold = false;
       if (player != nullptr && policy_ != Policy::TapOnly) {
-        const bool pastRamp = leftRamp_ || policy_ == Policy::HoldAlways;
+        const bool pastRamp = (leftRamp_ && framesPastRamp_ > holdDelayFrames_) || policy_ == Policy::HoldAlways;
         hold = pastRamp && player->jetpackDuration > 0.0f;
       }
       // The first round's tutorial stops the game at the ramp's end until the
@@ -214,10 +224,10 @@ void SimBot::BeforeFrame() {
       // tripled by a video when the policy says so.
       if (watchVideos_ ? ClickFirst({"TripleButton", "ClaimButton", "NoThanksButton"})
                        : ClickFirst({"ClaimButton", "NoThanksButton"})) {
-        waitUntil_ = now + kMenuPause;
+        waitUntil_ = now + Pause(kMenuPause);
       } else if (now - roundOverSince_ > kPayoutPatience && ClickButton("SkipButton")) {
         // No payout offered (a screen without a reward panel): go on without it.
-        waitUntil_ = now + kMenuPause;
+        waitUntil_ = now + Pause(kMenuPause);
       }
       return;
   }
@@ -238,7 +248,16 @@ void SimBot::AfterFrame() {
     roundStartReal_ = RealNow();
     wallStart_ = WallMs();
     leftRamp_ = landed_ = false;
+    paidScoreTaken_ = false;
+    framesPastRamp_ = 0;
+    holdDelayFrames_ = std::uniform_int_distribution<int>(0, 2)(rng_);
+    UpgradesManager& upgrades = UpgradesManager::Instance();
+    levelsAtStart_ = 0;
+    for (const UpgradeBase* u : std::initializer_list<const UpgradeBase*>{upgrades.rampUpgrade.Get(), upgrades.jetpackUpgrade.Get(),
+                                 upgrades.offlineEarningsUpgrade.Get()})
+      if (u != nullptr) levelsAtStart_ += u->upgradeCount;
   }
+  if (phase_ == Phase::RoundOver && !paidScoreTaken_) TakePaidScore();
   if (phase_ != Phase::InRound) return;
   WatchRound();
   if (game->gameState == GameState::roundComplete) {
@@ -262,6 +281,7 @@ void SimBot::WatchRound() {
     leftRamp_ = true;
     leftRampTime_ = rj::Time::time();
   }
+  if (leftRamp_) ++framesPastRamp_;
   if (leftRamp_ && !landed_ && player->isGrouded) {
     landed_ = true;
     current_.air_time_s = rj::Time::time() - leftRampTime_;
@@ -274,12 +294,23 @@ void SimBot::WatchRound() {
                  player->isGrouded, player->isGliderOpen, touching_);
   }
   if (leftRamp_) current_.max_height_m = std::max(current_.max_height_m, static_cast<double>(p.y / metre));
-  current_.max_speed_kmh = std::max(current_.max_speed_kmh, static_cast<double>(body->velocity().magnitude() / metre * 3.6f));
+  // In double: a float speed in km/h overflows to inf long before the body's velocity does.
+  const rj::Vector3 v = body->velocity();
+  const double speed = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z) / metre * 3.6;
+  if (!(speed <= current_.max_speed_kmh)) current_.max_speed_kmh = speed;
 }
 
 void SimBot::FinishRound(bool completed) {
   Release();
   current_.completed = completed;
+  const GameManager* game = FindGameManager();
+  if (const Player* player = game ? game->player : nullptr) {
+    const float metre = std::max(CustomizationManager::Instance().unitsPerMetre, 1e-6f);
+    const rj::Vector3 p = player->transform().position();
+    current_.end_y_m = p.y / metre;
+    current_.end_z_m = p.z / metre;
+    current_.end_grounded = player->isGrouded;
+  }
   if (leftRamp_ && !landed_) current_.air_time_s = rj::Time::time() - leftRampTime_;
   if (const ScoreManager* score = rj::FindObjectOfType<ScoreManager>()) {
     current_.distance_m = score->score;
@@ -290,9 +321,21 @@ void SimBot::FinishRound(bool completed) {
   balanceAtRoundEnd_ = CurrencyManager::Instance().GetCurrentCurrency();
   phase_ = Phase::RoundOver;
   roundOverSince_ = RealNow();
-  waitUntil_ = RealNow() + kRoundOverPause;
+  waitUntil_ = RealNow() + Pause(kRoundOverPause);
   // An abandoned round is left through the restart path, without its payout.
   if (!completed) GameManager::Instance().Restart();
+}
+
+void SimBot::TakePaidScore() {
+  // The payout is the score at the moment the round's money panel is set up;
+  // the vehicle may still slide after the round ends, so that score, not the
+  // one at the end of the round, is what is paid and stored.
+  for (const MoneyEarnedPanel* panel : rj::FindObjectsOfType<MoneyEarnedPanel>()) {
+    if (!panel->shouldRestartAfterCollect) continue;
+    if (const ScoreManager* score = rj::FindObjectOfType<ScoreManager>()) current_.distance_m = score->score;
+    paidScoreTaken_ = true;
+    return;
+  }
 }
 
 std::vector<RoundReport> SimBot::TakeReports() {

@@ -5,7 +5,9 @@
 // the jetpack by its policy, and clicks the round-complete screen's buttons.
 // Every frame it also watches the round and measures what a report needs.
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ class GameManager;
 
 struct RoundReport {
   int round = 0;  ///< 1-based, counted by this bot
+  int store_round = 0;  ///< rounds played by this data folder, this one included (the store's count)
   int onboarding = 0;
   bool completed = false;  ///< false: abandoned after the round time limit
   double distance_m = 0, best_m = 0;
@@ -26,7 +29,11 @@ struct RoundReport {
   double earned = 0, balance = 0;
   double offline_earned = 0;  ///< paid for time away, since the previous report
   int ramp_level = 0, jetpack_level = 0, offline_level = 0;
+  int levels_bought = 0;  ///< upgrade levels bought after this round
   int interstitials = 0, rewarded = 0;
+  // Where the vehicle was when the round ended or was abandoned (metres).
+  double end_y_m = 0, end_z_m = 0;
+  bool end_grounded = false;
 };
 
 class SimBot {
@@ -42,8 +49,14 @@ class SimBot {
 
   /// Take the videos that multiply a payout (default on).
   void SetWatchVideos(bool on) { watchVideos_ = on; }
-  /// Spend the balance on the cheapest affordable upgrade between rounds (default on).
+  /// Between rounds, buy the cheapest affordable upgrade again and again until
+  /// none is affordable (default on).
   void SetBuyUpgrades(bool on) { buyUpgrades_ = on; }
+
+  /// Seeds the bot's own jitter: how long it looks at a screen before acting
+  /// and how many frames after the ramp's end it starts holding (0 to 2), as a
+  /// player's timing varies from round to round.
+  void SetSeed(std::uint32_t seed) { rng_.seed(seed); }
 
   /// Call before every frame: feeds this frame's input.
   void BeforeFrame();
@@ -75,10 +88,19 @@ class SimBot {
   /// Buys the cheapest affordable upgrade through its button; false when none is.
   bool BuyCheapest();
   void ReportRound();
+  /// Takes the round's paid score once its money panel is up.
+  void TakePaidScore();
   /// Clicks the first of `names` that can be clicked.
   bool ClickFirst(std::initializer_list<const char*> names);
 
+  /// A glance of about `seconds` (within 20 %), drawn from the bot's seed.
+  double Pause(double seconds);
+
   Policy policy_;
+  std::mt19937 rng_{1};
+  int holdDelayFrames_ = 0, framesPastRamp_ = 0;
+  bool paidScoreTaken_ = false;
+  int levelsAtStart_ = 0;
   double maxRoundSeconds_;
   Phase phase_ = Phase::Idle;
   bool touching_ = false;

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+/// One axis of a level sweep: FROM:TO:STEP, inclusive.
+struct SweepAxis {
+  int from = 0, to = 0, step = 1;
+  int count() const { return (to - from) / step + 1; }
+  int at(int i) const { return from + i * step; }
+};
 
 struct SimOptions {
   int rounds = 3;
@@ -15,19 +23,31 @@ struct SimOptions {
   std::uint32_t seed = 1;
   bool json = false;
   bool verbose = false;
-  bool trace = false;
+  bool trace = false;        // the vehicle's state twice a second, on stderr
   bool watchVideos = true;   // take the payout videos
-  bool buyUpgrades = true;   // spend on the cheapest affordable upgrade between rounds
-  double awaySeconds = 0;    // the player was away this long since the last run  // the vehicle's state twice a second, on stderr
+  bool buyUpgrades = true;   // spend until nothing is affordable between rounds
+  double awaySeconds = 0;    // the player was away this long since the last run
   std::string policy = "hold-after-ramp";
   std::string configServer;
   std::string caFile;
   double maxRoundSeconds = 120.0;  // game seconds before a round is abandoned
+  std::vector<std::string> tunings;  // answers files; two or more: a comparison
+  std::string csvFile;               // one row per round (per cell for a sweep)
+  std::string reportFile;            // the HTML report
+  std::string runFile;               // the whole run as one JSON object
+  std::optional<std::array<SweepAxis, 2>> sweep;  // ramp, jetpack
+  int jobs = 0;                      // parallel runs for a sweep or a comparison; 0: one per core
+  /// The arguments as given, for the report and for the runs a sweep or a comparison starts.
+  std::vector<std::string> args;
 };
 
-/// Parses argv; on a bad or --help argument prints usage and returns nullopt
-/// with `exitCode` set (0 for --help, 2 for a bad argument).
+/// Parses argv. On --help prints the usage and returns nullopt with `exitCode`
+/// 0; on a bad argument prints one line saying why and returns nullopt with
+/// `exitCode` 2.
 std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode);
 
 /// The user's data folder for the game ($XDG_DATA_HOME/rampjet or ~/.local/share/rampjet).
 std::string DefaultDataDir();
+
+/// The usage text of --help.
+const char* SimUsage();

@@ -23,6 +23,16 @@ rj::HttpRequestOptions& Options() {
   return options;
 }
 
+Fetcher::Transport& LocalTransport() {
+  static Fetcher::Transport transport;
+  return transport;
+}
+
+rj::HttpResult Get(const std::string& url) {
+  if (const Fetcher::Transport& local = LocalTransport()) return local(url);
+  return rj::HttpGet(url, Options());
+}
+
 rj::Handle<Fetcher>& Instance() {
   static rj::Handle<Fetcher> instance;
   return instance;
@@ -33,6 +43,8 @@ rj::Handle<Fetcher>& Instance() {
 void Fetcher::SetRequestOptions(rj::HttpRequestOptions options) { Options() = std::move(options); }
 
 const rj::HttpRequestOptions& Fetcher::requestOptions() { return Options(); }
+
+void Fetcher::SetTransport(Transport transport) { LocalTransport() = std::move(transport); }
 
 Fetcher::Response Fetcher::ToResponse(const rj::HttpResult& result) {
   if (result.outcome == rj::HttpOutcome::HttpError) {
@@ -46,7 +58,7 @@ void Fetcher::BlockingFetch(const std::string& url, const HTTPResponseDeliverer&
   rj::Log::Info("URL FETCH : " + url);
   SpawnInstanceIfNeeded();
   for (int attempt = 0; attempt < Constants::TRIES_BEFORE_ABORTING; ++attempt) {
-    const rj::HttpResult result = rj::HttpGet(url, Options());
+    const rj::HttpResult result = Get(url);
     if (result.outcome == rj::HttpOutcome::NetworkError) continue;
     deliverer(ToResponse(result));
     return;
@@ -61,6 +73,10 @@ void Fetcher::Fetch(const std::string& url, HTTPResponseDeliverer deliverer) {
 }
 
 rj::Routine Fetcher::FetchRoutine(std::string url, HTTPResponseDeliverer deliverer) {
+  if (LocalTransport()) {
+    deliverer(ToResponse(Get(url)));
+    co_return;
+  }
   for (int attempt = 0; attempt < Constants::TRIES_BEFORE_ABORTING; ++attempt) {
     rj::HttpRequestHandle request = rj::HttpGetAsync(url, Options());
     co_await rj::WaitUntil{[&request] { return request.isDone(); }};

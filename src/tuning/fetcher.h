@@ -52,6 +52,12 @@ class Fetcher : public rj::Component {
   static void SetRequestOptions(rj::HttpRequestOptions options);
   static const rj::HttpRequestOptions& requestOptions();
 
+  /// Answers a request in place of the network (e.g. a tuning answer read from
+  /// a local file); it gets the full URL and returns what a transfer would.
+  using Transport = std::function<rj::HttpResult(const std::string& url)>;
+  /// Every later fetch goes through `transport`; an empty one restores the network.
+  static void SetTransport(Transport transport);
+
  private:
   static Response ToResponse(const rj::HttpResult& result);
   rj::Routine FetchRoutine(std::string url, HTTPResponseDeliverer deliverer);

@@ -1,69 +1,35 @@
 #include "fit/fit_play.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 
-extern char** environ;
+#include "sim_children.h"
 
 namespace fit {
 
 namespace {
 
-// Runs `args` (args[0] is the program), returns its standard output; its
-// standard error goes to `errPath`. `status` receives the exit code, or -1.
-std::string Run(const std::vector<std::string>& args, const std::string& errPath, int& status) {
-  status = -1;
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  if (spawned == 0) {
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        break;
-      }
-      text.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  ::close(out[0]);
-  if (spawned != 0) return {};
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  return text;
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-std::string LastLine(const std::string& path) {
+// The line that says why the sim stopped: its own message, else the last line.
+std::string Why(const std::string& path) {
   std::ifstream in(path);
   std::string line, last;
-  while (std::getline(in, line))
+  while (std::getline(in, line)) {
+    if (line.rfind("rampjet-sim: ", 0) == 0) return line;
     if (!line.empty()) last = line;
+  }
   return last;
 }
 
@@ -127,17 +93,19 @@ PlayedCurve PlayCurve(const std::string& simPath, const std::string& answerPath,
   const fs::path data = fs::path(workDir) / (videos ? "data-videos" : "data-no-videos");
   fs::remove_all(data, ec);
   fs::create_directories(data, ec);
-  std::vector<std::string> args = {simPath,      "--rounds", std::to_string(target.rounds), "--json",
-                                   "--data-dir", data.string(), "--seed", std::to_string(target.seed),
-                                   "--policy",   target.policy, "--tuning", answerPath};
-  if (!videos) args.push_back("--no-videos");
-  const std::string errPath = (fs::path(workDir) / (videos ? "videos.log" : "no-videos.log")).string();
-  int status = -1;
-  curve.rounds = ReadReport(Run(args, errPath, status));
+  ChildRun run;
+  run.args = {"--rounds", std::to_string(target.rounds), "--json", "--data-dir", data.string(),
+              "--seed",   std::to_string(target.seed), "--policy", target.policy, "--tuning", answerPath};
+  if (!videos) run.args.push_back("--no-videos");
+  const std::string stem = (fs::path(workDir) / (videos ? "videos" : "no-videos")).string();
+  run.stdoutFile = stem + ".jsonl";
+  run.stderrFile = stem + ".log";
+  RunChild(simPath, run);
+  curve.rounds = ReadReport(ReadFile(run.stdoutFile));
   // The sim exits 1 when a round was abandoned; the rounds still count.
-  if (status != 0 && status != 1) {
-    curve.error = "the sim exited with " + std::to_string(status);
-    if (const std::string why = LastLine(errPath); !why.empty()) curve.error += ": " + why;
+  if (run.exitCode != 0 && run.exitCode != 1) {
+    curve.error = "the sim exited with " + std::to_string(run.exitCode);
+    if (const std::string why = Why(run.stderrFile); !why.empty()) curve.error += ": " + why;
   }
   fs::remove_all(data, ec);
   return curve;
