@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libpugixml-dev nlohmann-json3-dev libicu-dev libcpp-httplib-dev
   libsdl2-dev libgl-dev libglew-dev libimgui-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libnlopt-dev
   xvfb xauth libgl1-mesa-dri
 )
 

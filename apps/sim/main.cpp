@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "fit/fit_main.h"
 #include "game_setup.h"
 #include "persistence/save_game_progress.h"
 #include "platform/engine/runtime.h"
@@ -41,6 +42,7 @@ std::vector<std::pair<std::string, std::string>> OptionList(const SimOptions& o)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (fit::WantsFit(argc, argv)) return fit::RunFit(argc, argv);
   int exitCode = 0;
   const auto options = ParseSimOptions(argc, argv, exitCode);
   if (!options) return exitCode;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <map>
 #include <thread>
@@ -39,6 +40,17 @@ pid_t Start(const std::string& program, const ChildRun& child) {
 }
 
 }  // namespace
+
+void RunChild(const std::string& program, ChildRun& child) {
+  const pid_t pid = Start(program, child);
+  child.exitCode = -1;
+  if (pid <= 0) return;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return;
+  }
+  child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 void RunChildren(std::vector<ChildRun>& children, int jobs) {
   if (jobs <= 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

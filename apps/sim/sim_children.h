@@ -16,5 +16,9 @@ struct ChildRun {
 /// The path of this program (to start copies of it).
 std::string SelfExecutable();
 
+/// Runs one child of `program` and waits for it alone, so several threads
+/// may each run their own at once.
+void RunChild(const std::string& program, ChildRun& child);
+
 /// Runs every child, at most `jobs` at a time (0: one per core), and waits for all.
 void RunChildren(std::vector<ChildRun>& children, int jobs);
