@@ -93,6 +93,7 @@ bool DesktopApp::Start() {
     SceneManager::LoadScene(options_.scene);
   } else {
     error_ = "unknown scene " + options_.scene;
+    errorIsUsage_ = true;
     return false;
   }
   lastFrameStart_ = std::chrono::steady_clock::now();
