@@ -16,6 +16,9 @@
 
 #include "app/desktop_app.h"
 #include "core/game_manager.h"
+#include "lawn/grass_level.h"
+#include "lawn/grass_manager.h"
+#include "lawn/lawn_control.h"
 #include "desktop/xvfb_display.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/runtime.h"
@@ -194,6 +197,35 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
     EXPECT_LT(f->Share(0, f->height, [&](Rgb c) { return c.r == first.r && c.g == first.g && c.b == first.b; }), 0.9f)
         << "a blank frame";
   }
+}
+
+TEST_F(DesktopAppTest, ScriptedDragsSwipeTheMowerThroughTheWindowEvents) {
+  DesktopOptions o = Options();
+  o.scene = "LawnMowing";
+  o.presses = {{20, 0.5f, 0.5f, 1}};  // the tap that starts the yard
+  // Up the screen, then to the right: the mower follows each swipe.
+  o.drags = {{40, 0.5f, 0.6f, 0.5f, 0.4f, 8}, {80, 0.3f, 0.5f, 0.6f, 0.5f, 8}};
+  DesktopApp app(o);
+  ASSERT_TRUE(app.Start()) << app.error();
+  auto mowerAt = [] {
+    const GrassManager* m = GrassManager::GetInstance();
+    const GrassLevel* level = m ? m->GetCurrentLevel() : nullptr;
+    const LawnControl* mower = level ? level->lawn.Get() : nullptr;
+    return mower ? mower->transform().position() : Vector3{1e9f, 1e9f, 1e9f};
+  };
+  while (app.framesRun() < 39) app.Frame(true);
+  const Vector3 before = mowerAt();
+  ASSERT_LT(before.x, 1e8f) << "no mower in " << SceneManager::GetActiveScene().name();
+  while (app.framesRun() < 60) app.Frame(true);
+  const Vector3 afterUp = mowerAt();
+  EXPECT_GT(afterUp.z - before.z, 1.0f) << "the upward swipe did not send the mower forward";
+  EXPECT_LT(std::abs(afterUp.x - before.x), 0.5f);
+  while (app.framesRun() < 79) app.Frame(true);
+  const Vector3 turn = mowerAt();
+  while (app.framesRun() < 100) app.Frame(true);
+  const Vector3 afterRight = mowerAt();
+  EXPECT_GT(afterRight.x - turn.x, 1.0f) << "the swipe to the right did not send the mower right";
+  EXPECT_LT(std::abs(afterRight.z - turn.z), 0.5f);
 }
 
 /// Reads the width and height of a PNG file from its header; false if it is not one.

@@ -64,7 +64,8 @@ class DesktopApp {
 
  private:
   void PumpEvents(bool scripted);
-  void ApplyScriptedPresses();
+  /// Queues the window events of the scripted presses and drags due at `frame`.
+  void PushScriptedInput(int frame);
   void FollowWindowSize();
   void DrawOverlays();
 
