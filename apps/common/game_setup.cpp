@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "platform/engine/log_file.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/sdk/haptics.h"
@@ -23,6 +25,13 @@ const char* LocaleFromEnvironment() {
   return "";
 }
 
+/// The log file of the current set-up; replaced by the next one.
+std::unique_ptr<rj::LogFile>& RunLog() {
+  // The log's own state is made first, so it outlives the file's sink at exit.
+  static std::unique_ptr<rj::LogFile> log = (rj::Log::RemoveSink(0), nullptr);
+  return log;
+}
+
 }  // namespace
 
 bool SetUpGame(const GameSetup& setup) {
@@ -34,6 +43,11 @@ bool SetUpGame(const GameSetup& setup) {
   if (ec) {
     std::fprintf(stderr, "cannot use data folder %s: %s\n", setup.dataDir.c_str(), ec.message().c_str());
     return false;
+  }
+  RunLog().reset();
+  if (!setup.logFileName.empty()) {
+    RunLog() = rj::LogFile::Open((std::filesystem::path(setup.dataDir) / setup.logFileName).string());
+    if (!RunLog()) std::fprintf(stderr, "cannot write the log file %s in %s\n", setup.logFileName.c_str(), setup.dataDir.c_str());
   }
   rj::Application::SetPersistentDataPath(setup.dataDir);
   rj::SetPrefs(rj::SqlitePreferenceStore::OpenInFolder(setup.dataDir));

@@ -13,6 +13,9 @@ struct GameSetup {
   std::string caFile;        ///< empty: the settings asset's CA bundle (or the system's)
   std::uint32_t seed = 1;
   int screenWidth = 1080, screenHeight = 1920;
+  /// The run's log is kept in this file of the data folder (with the last
+  /// run's beside it, see LogFile); empty: no log file.
+  std::string logFileName = "rampjet.log";
   /// The calendar clock runs this far ahead of the system's (the player was away).
   double clockShiftSeconds = 0;
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,10 @@ TEST_F(DesktopAppTest, CommandLineScreenshotRunWritesAPngOfTheAskedSize) {
   ASSERT_TRUE(PngSize(png, w, h));
   EXPECT_EQ(w, 270);
   EXPECT_EQ(h, 480);
+  // The run's log stays in the data folder for the player to send.
+  std::ifstream log(dataDir_ / "rampjet.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Z Desktop game: 270x480"), std::string::npos) << text;
 
   // An unwritable screenshot path fails the run.
   EXPECT_NE(RunDesktopBinary({"--data-dir", dataDir_.string(), "--config-server", "https://127.0.0.1:9", "--frames",

@@ -69,6 +69,8 @@ bool DesktopApp::Start() {
     error_ = "cannot use data folder " + options_.dataDir;
     return false;
   }
+  Log::Info("Desktop game: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + rendererName_ + ", data folder " +
+            options_.dataDir);
   // The game sets its own rate when its settings load; until then, the same 30.
   Time::SetTargetFrameRate(30);
   if (!scripted) AdOverlay::KeepAdsUntilClosed();
