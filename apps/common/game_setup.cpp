@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "frontend/scene_loader.h"
+#include "persistence/settings_save.h"
 #include "platform/engine/log_file.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/wall_clock.h"
@@ -66,3 +68,23 @@ bool SetUpGame(const GameSetup& setup) {
 }
 
 void LoadFirstScene() { rj::SceneManager::LoadScene("LoadingScreen"); }
+
+void LoadFirstScene(const std::string& scene) {
+  if (scene.empty() || scene == "LoadingScreen") return LoadFirstScene();
+  // Until the asked scene has been reached, every loading screen leads to it
+  // (the consent screen, once accepted, returns through the loading screen).
+  auto reached = std::make_shared<bool>(false);
+  rj::SceneManager::sceneLoaded().Subscribe([scene, reached](rj::Scene& loaded, rj::LoadSceneMode) {
+    if (*reached) return;
+    if (loaded.name() == scene) {
+      *reached = true;
+      return;
+    }
+    if (loaded.name() != "LoadingScreen") return;
+    for (SceneLoader* loader : rj::FindObjectsOfType<SceneLoader>()) loader->nextScene = scene;
+    const SettingsSave* save = SettingsSave::GetInstance();
+    if (!save || !save->GDPRAgreed())
+      rj::Log::Warning("The terms are not accepted in this data folder: the consent screen comes before " + scene);
+  });
+  LoadFirstScene();
+}

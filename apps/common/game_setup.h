@@ -26,3 +26,11 @@ bool SetUpGame(const GameSetup& setup);
 
 /// Requests the first scene, "LoadingScreen"; it loads at the next frame.
 void LoadFirstScene();
+
+/// Starts the game at `scene` (a registered name; empty or "LoadingScreen":
+/// the game's own start). The loading screen still runs first and sets up
+/// what every scene relies on (settings, save, language, services); its
+/// loader then goes on to `scene` instead of the game's next scene. A player
+/// who has not accepted the terms in this data folder sees the consent screen
+/// first, as the game requires; a warning says so.
+void LoadFirstScene(const std::string& scene);

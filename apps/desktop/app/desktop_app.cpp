@@ -24,14 +24,15 @@ int SamplesFor(const std::string& renderer) {
   return 4;
 }
 
-bool SceneIsRegistered(const std::string& name) {
+/// The registered name of the scene called `name` in any letter case, or "".
+std::string RegisteredSceneName(const std::string& name) {
   for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
     const std::string n = SceneManager::GetSceneNameByBuildIndex(i);
     if (n.size() == name.size() &&
         std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-      return true;
+      return n;
   }
-  return false;
+  return "";
 }
 
 }  // namespace
@@ -91,8 +92,8 @@ bool DesktopApp::Start() {
 
   if (options_.scene.empty()) {
     LoadFirstScene();
-  } else if (SceneIsRegistered(options_.scene)) {
-    SceneManager::LoadScene(options_.scene);
+  } else if (const std::string scene = RegisteredSceneName(options_.scene); !scene.empty()) {
+    LoadFirstScene(scene);
   } else {
     error_ = "unknown scene " + options_.scene;
     errorIsUsage_ = true;
