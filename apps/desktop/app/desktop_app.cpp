@@ -24,14 +24,15 @@ int SamplesFor(const std::string& renderer) {
   return 4;
 }
 
-bool SceneIsRegistered(const std::string& name) {
+/// The registered name of the scene called `name` in any letter case, or "".
+std::string RegisteredSceneName(const std::string& name) {
   for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
     const std::string n = SceneManager::GetSceneNameByBuildIndex(i);
     if (n.size() == name.size() &&
         std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-      return true;
+      return n;
   }
-  return false;
+  return "";
 }
 
 }  // namespace
@@ -69,6 +70,8 @@ bool DesktopApp::Start() {
     error_ = "cannot use data folder " + options_.dataDir;
     return false;
   }
+  Log::Info("Desktop game: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + rendererName_ + ", data folder " +
+            options_.dataDir);
   // The game sets its own rate when its settings load; until then, the same 30.
   Time::SetTargetFrameRate(30);
   if (!scripted) AdOverlay::KeepAdsUntilClosed();
@@ -89,10 +92,11 @@ bool DesktopApp::Start() {
 
   if (options_.scene.empty()) {
     LoadFirstScene();
-  } else if (SceneIsRegistered(options_.scene)) {
-    SceneManager::LoadScene(options_.scene);
+  } else if (const std::string scene = RegisteredSceneName(options_.scene); !scene.empty()) {
+    LoadFirstScene(scene);
   } else {
     error_ = "unknown scene " + options_.scene;
+    errorIsUsage_ = true;
     return false;
   }
   lastFrameStart_ = std::chrono::steady_clock::now();
@@ -161,12 +165,55 @@ void DesktopApp::PumpEvents(bool scripted) {
   (void)scripted;
 }
 
-void DesktopApp::ApplyScriptedPresses() {
-  const float w = static_cast<float>(width()), h = static_cast<float>(height());
+void DesktopApp::PushScriptedInput(int frame) {
+  if (options_.presses.empty() && options_.drags.empty()) return;
+  int ww = 0, wh = 0;
+  window_->WindowSize(ww, wh);
+  const Uint32 windowId = SDL_GetWindowID(window_->sdl());
+  // Fractions of the window become window units, as a real mouse reports them.
+  auto toWindow = [&](float fx, float fy, int& x, int& y) {
+    x = std::clamp(static_cast<int>(fx * static_cast<float>(ww)), 0, std::max(0, ww - 1));
+    y = std::clamp(static_cast<int>(fy * static_cast<float>(wh)), 0, std::max(0, wh - 1));
+  };
+  auto button = [&](bool down, float fx, float fy) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = windowId;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    toWindow(fx, fy, e.button.x, e.button.y);
+    SDL_PushEvent(&e);
+  };
+  auto motion = [&](float fx, float fy, bool held) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId;
+    e.motion.which = 0;
+    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    toWindow(fx, fy, e.motion.x, e.motion.y);
+    SDL_PushEvent(&e);
+  };
   for (const ScriptedPress& p : options_.presses) {
-    const Vector2 at{p.x * w, (1.0f - p.y) * h};
-    if (frame_ == p.frame) InputSource::PointerDown(0, at);
-    if (frame_ == p.frame + p.holdFrames) InputSource::PointerUp(0, at);
+    if (frame == p.frame) {
+      motion(p.x, p.y, false);
+      button(true, p.x, p.y);
+    }
+    if (frame == p.frame + p.holdFrames) button(false, p.x, p.y);
+  }
+  for (const ScriptedDrag& d : options_.drags) {
+    const int step = frame - d.frame;
+    if (step == 0) {
+      motion(d.x0, d.y0, false);
+      button(true, d.x0, d.y0);
+    } else if (step > 0 && step <= d.frames) {
+      const float t = static_cast<float>(step) / static_cast<float>(d.frames);
+      motion(d.x0 + (d.x1 - d.x0) * t, d.y0 + (d.y1 - d.y0) * t, true);
+    } else if (step == d.frames + 1) {
+      // Released the frame after the last move, so that move is seen with the button held.
+      button(false, d.x1, d.y1);
+    }
   }
 }
 
@@ -177,6 +224,8 @@ void DesktopApp::DrawOverlays() {
 
 void DesktopApp::Frame(bool fixedStep) {
   if (!renderer_ || quitRequested()) return;
+  // Scripted input enters as window events, the path a real mouse takes.
+  PushScriptedInput(frame_ + 1);
   PumpEvents(fixedStep);
   if (quitRequested()) return;
   // Away from the screen the game gets one frame to hear of the pause, then
@@ -189,7 +238,6 @@ void DesktopApp::Frame(bool fixedStep) {
   lastFrameMs_ = std::chrono::duration<double, std::milli>(start - lastFrameStart_).count();
   lastFrameStart_ = start;
   ++frame_;
-  ApplyScriptedPresses();
   Engine& engine = Engine::Instance();
   if (fixedStep)
     engine.Step(engine.framePeriod());

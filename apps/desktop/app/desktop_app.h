@@ -57,17 +57,21 @@ class DesktopApp {
   /// Writes the last drawn frame as a PNG; false (with error()) if none was drawn or the file fails.
   bool SaveScreenshot(const std::string& path);
   const std::string& error() const { return error_; }
+  /// Whether Start() failed on an argument the command line gave (an unknown scene).
+  bool errorIsUsage() const { return errorIsUsage_; }
   const std::string& rendererName() const { return rendererName_; }
   const Window* window() const { return window_.get(); }
 
  private:
   void PumpEvents(bool scripted);
-  void ApplyScriptedPresses();
+  /// Queues the window events of the scripted presses and drags due at `frame`.
+  void PushScriptedInput(int frame);
   void FollowWindowSize();
   void DrawOverlays();
 
   DesktopOptions options_;
   std::string error_;
+  bool errorIsUsage_ = false;
   std::string rendererName_;
   std::unique_ptr<Window> window_;
   FontSet fonts_;
