@@ -64,6 +64,9 @@ bool SetUpGame(const GameSetup& setup) {
   if (!setup.caFile.empty()) KRSDK::Settings::OverrideCaFile(setup.caFile);
   KRSDK::Config::InstallLaunchHook();
   RegisterGameScenes();
+  // The game sets its own frame rate when its settings load; until then every
+  // way of running it steps at the same 30 frames a second.
+  rj::Time::SetTargetFrameRate(30);
   return true;
 }
 

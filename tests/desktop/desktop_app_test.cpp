@@ -101,7 +101,7 @@ class DesktopAppTest : public ::testing::Test {
   /// Runs frames until `done` holds or `limit` frames have run; true if it held.
   static bool RunUntil(DesktopApp& app, int limit, const std::function<bool()>& done) {
     for (int i = 0; i < limit && !app.quitRequested(); ++i) {
-      app.Frame(true);
+      app.Frame();
       if (done()) return true;
     }
     return false;
@@ -168,7 +168,7 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
   // Tap in the lower part of the screen, then hold for the jetpack once off the ramp.
   const Vector2 tap{270, 200};
   InputSource::PointerDown(0, tap);
-  app.Frame(true);
+  app.Frame();
   InputSource::PointerUp(0, tap);
   bool holding = false;
   ASSERT_TRUE(RunUntil(app, 600, [&] {
@@ -217,16 +217,16 @@ TEST_F(DesktopAppTest, ScriptedDragsSwipeTheMowerThroughTheWindowEvents) {
     const LawnControl* mower = level ? level->lawn.Get() : nullptr;
     return mower ? mower->transform().position() : Vector3{1e9f, 1e9f, 1e9f};
   };
-  while (app.framesRun() < 79) app.Frame(true);
+  while (app.framesRun() < 79) app.Frame();
   const Vector3 before = mowerAt();
   ASSERT_LT(before.x, 1e8f) << "no mower in " << SceneManager::GetActiveScene().name();
-  while (app.framesRun() < 100) app.Frame(true);
+  while (app.framesRun() < 100) app.Frame();
   const Vector3 afterUp = mowerAt();
   EXPECT_GT(afterUp.z - before.z, 1.0f) << "the upward swipe did not send the mower forward";
   EXPECT_LT(std::abs(afterUp.x - before.x), 0.5f);
-  while (app.framesRun() < 119) app.Frame(true);
+  while (app.framesRun() < 119) app.Frame();
   const Vector3 turn = mowerAt();
-  while (app.framesRun() < 140) app.Frame(true);
+  while (app.framesRun() < 140) app.Frame();
   const Vector3 afterRight = mowerAt();
   EXPECT_GT(afterRight.x - turn.x, 1.0f) << "the swipe to the right did not send the mower right";
   EXPECT_LT(std::abs(afterRight.z - turn.z), 0.5f);

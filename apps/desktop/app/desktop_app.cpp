@@ -5,9 +5,15 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <stdlib.h>
+
 #include <cctype>
+#include <filesystem>
+#include <cstdio>
+#include <thread>
 
 #include "game_setup.h"
+#include "session_recording.h"
 #include "platform/engine/runtime.h"
 #include "render/png_writer.h"
 
@@ -35,6 +41,13 @@ std::string RegisteredSceneName(const std::string& name) {
   return "";
 }
 
+/// A fresh folder for a replay's data.
+std::string TemporaryFolder() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "rampjet-replay-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? pattern : std::string("rampjet-replay");
+}
+
 }  // namespace
 
 DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
@@ -51,6 +64,16 @@ bool DesktopApp::Start() {
   WindowConfig wc;
   wc.width = options_.width;
   wc.height = options_.height;
+  if (!options_.replay.empty()) {
+    std::string why;
+    replay_ = SessionReplay::Load(options_.replay, why);
+    if (!replay_) {
+      error_ = why;
+      return false;
+    }
+    wc.width = replay_->header().screenWidth;
+    wc.height = replay_->header().screenHeight;
+  }
   wc.hidden = scripted;
   window_ = Window::Open(wc, error_);
   if (!window_) return false;
@@ -66,16 +89,32 @@ bool DesktopApp::Start() {
   setup.seed = options_.seed;
   setup.screenWidth = dw;
   setup.screenHeight = dh;
-  if (!SetUpGame(setup)) {
+  std::string why;
+  if (replay_) {
+    // The recorded screen, not the window's, is what the game lays out for.
+    if (setup.dataDir.empty()) setup.dataDir = TemporaryFolder();
+    if (!SetUpReplayedGame(*replay_, setup, why)) {
+      error_ = why;
+      return false;
+    }
+  } else if (!options_.record.empty()) {
+    recorder_ = SetUpRecordedGame(options_.record, setup, options_.scene, why);
+    if (!recorder_) {
+      error_ = why;
+      return false;
+    }
+  } else if (!SetUpGame(setup)) {
     error_ = "cannot use data folder " + options_.dataDir;
     return false;
   }
   Log::Info("Desktop game: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + rendererName_ + ", data folder " +
             options_.dataDir);
-  // The game sets its own rate when its settings load; until then, the same 30.
-  Time::SetTargetFrameRate(30);
-  if (!scripted) AdOverlay::KeepAdsUntilClosed();
-  input_.SetLifecycleEvents(!scripted);
+  // A recorded or replayed session holds only what enters the game's input:
+  // its ads play out on their own and the window's focus does not pause it.
+  const bool session = replay_.has_value() || recorder_ != nullptr;
+  if (!scripted && !session) AdOverlay::KeepAdsUntilClosed();
+  ads_.SetInteractive(!session);
+  input_.SetLifecycleEvents(!scripted && !replay_);
   FollowWindowSize();
 
   fonts_.Load(Resources::assetDirectory());
@@ -90,7 +129,9 @@ bool DesktopApp::Start() {
   }
   renderer_->Attach();
 
-  if (options_.scene.empty()) {
+  if (replay_) {
+    // The replay requested its recorded first scene.
+  } else if (options_.scene.empty()) {
     LoadFirstScene();
   } else if (const std::string scene = RegisteredSceneName(options_.scene); !scene.empty()) {
     LoadFirstScene(scene);
@@ -105,14 +146,26 @@ bool DesktopApp::Start() {
 
 int DesktopApp::Run() {
   if (options_.frames > 0) {
-    while (frame_ < options_.frames && !quitRequested()) Frame(true);
+    while (frame_ < options_.frames && !quitRequested()) Frame();
     bool ok = true;
     if (!options_.screenshot.empty()) ok = SaveScreenshot(options_.screenshot);
     Quit();
-    return ok ? 0 : 1;
+    return ok && !replayFailed_ ? 0 : 1;
   }
-  while (!quitRequested()) Frame(false);
-  return 0;
+  // The game advances by its frame period each frame, as headless runs do,
+  // and the window waits out the rest of each period. A machine too slow for
+  // the frame rate plays slower rather than in bigger steps, so the same
+  // input plays the same game here and headless.
+  using Clock = std::chrono::steady_clock;
+  auto due = Clock::now();
+  while (!quitRequested()) {
+    const bool stepped = Frame();
+    const auto now = Clock::now();
+    due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Engine::Instance().framePeriod()));
+    if (!stepped || due + std::chrono::milliseconds(250) < now) due = now;
+    std::this_thread::sleep_until(due);
+  }
+  return replayFailed_ ? 1 : 0;
 }
 
 bool DesktopApp::quitRequested() const { return Engine::Instance().quitRequested(); }
@@ -147,13 +200,16 @@ void DesktopApp::FollowWindowSize() {
   window_->WindowSize(ww, wh);
   window_->DrawableSize(dw, dh);
   input_.SetGeometry(ww, wh, dw, dh);
-  Screen::SetResolution(dw, dh);
+  // A replay keeps the recorded screen size; the window only scales the picture.
+  if (!replay_) Screen::SetResolution(dw, dh);
   if (renderer_) renderer_->Resize(dw, dh);
 }
 
-void DesktopApp::PumpEvents(bool scripted) {
+void DesktopApp::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // A replay plays the recorded input only: the window's own is dropped.
+    if (replay_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     switch (input_.Handle(e, io.WantCaptureMouse, io.WantCaptureKeyboard)) {
@@ -162,7 +218,6 @@ void DesktopApp::PumpEvents(bool scripted) {
       case InputBridge::Request::None: break;
     }
   }
-  (void)scripted;
 }
 
 void DesktopApp::PushScriptedInput(int frame) {
@@ -222,33 +277,48 @@ void DesktopApp::DrawOverlays() {
   ads_.Draw(width(), height(), fonts_.ui());
 }
 
-void DesktopApp::Frame(bool fixedStep) {
-  if (!renderer_ || quitRequested()) return;
+bool DesktopApp::Frame() {
+  if (!renderer_ || quitRequested()) return false;
   // Scripted input enters as window events, the path a real mouse takes.
   PushScriptedInput(frame_ + 1);
-  PumpEvents(fixedStep);
-  if (quitRequested()) return;
+  PumpEvents();
+  if (quitRequested()) return false;
   // Away from the screen the game gets one frame to hear of the pause, then
   // none until it returns, as on a phone.
   if (input_.paused() && pauseDelivered_) {
     SDL_WaitEventTimeout(nullptr, 100);
-    return;
+    return false;
   }
   const auto start = std::chrono::steady_clock::now();
   lastFrameMs_ = std::chrono::duration<double, std::milli>(start - lastFrameStart_).count();
   lastFrameStart_ = start;
   ++frame_;
   Engine& engine = Engine::Instance();
-  if (fixedStep)
-    engine.Step(engine.framePeriod());
-  else
-    engine.StepWallClock();
+  if (replay_) replay_->BeforeFrame();
+  if (recorder_) recorder_->BeforeFrame();
+  engine.Step(engine.framePeriod());
+  if (recorder_) recorder_->AfterFrame();
+  if (replay_) FollowReplay();
   pauseDelivered_ = input_.paused();
-  if (quitRequested()) return;
+  if (quitRequested()) return true;
   int ww = 0, wh = 0;
   window_->DrawableSize(ww, wh);
   renderer_->Present(ww, wh);
   window_->Swap();
+  return true;
+}
+
+void DesktopApp::FollowReplay() {
+  std::string divergence;
+  if (!replay_->AfterFrame(divergence)) {
+    std::fprintf(stderr, "rampjet: %s\n", divergence.c_str());
+    replayFailed_ = true;
+    Quit();
+  } else if (frame_ >= replay_->lastFrame()) {
+    std::fprintf(stderr, "rampjet: replayed %d frames of %s%s\n", frame_, options_.replay.c_str(),
+                 replay_->complete() ? "" : " (the recording was cut short there)");
+    Quit();
+  }
 }
 
 }  // namespace rj::desktop

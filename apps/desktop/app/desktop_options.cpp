@@ -190,6 +190,8 @@ const char* DesktopUsage() {
          "  --scene NAME          first scene (default: the game's LoadingScreen, which sets\n"
          "                        the game up; other scenes get the same set-up first)\n"
          "  --seed S              random seed, 0 to 4294967295 (default 1)\n"
+         "  --record FILE         record the session (start, answers, input) for --replay\n"
+         "  --replay FILE         play a recorded session back in the window (its own input ignored)\n"
          "  --verbose             echo the game's log to stderr (it is always kept in\n"
          "                        rampjet.log in the data folder)\n"
          "Mouse: button 0 is the finger. Hold the button or the B key for the jetpack.\n";
@@ -203,10 +205,11 @@ std::string DefaultDesktopDataDir() {
 
 ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args) {
   DesktopOptions o;
-  bool framesGiven = false;
+  bool framesGiven = false, dataDirGiven = false;
   auto fail = [](std::string why) { return ParsedOptions{std::nullopt, std::move(why)}; };
   static const char* const kValued[] = {"--data-dir", "--assets", "--config-server", "--ca-file", "--scene",
-                                        "--screenshot", "--frames", "--size", "--tap", "--drag", "--seed"};
+                                        "--screenshot", "--frames", "--size", "--tap", "--drag", "--seed",
+                                        "--record",     "--replay"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") return ParsedOptions{};
@@ -222,6 +225,7 @@ ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args) {
     if (arg == "--data-dir") {
       if (const std::string why = FolderProblem(v); !why.empty()) return fail("bad --data-dir: '" + v + "' " + why);
       o.dataDir = v;
+      dataDirGiven = true;
     } else if (arg == "--assets") {
       std::error_code ec;
       if (v.empty() || !fs::is_directory(fs::path(v) / "settings", ec) || !fs::is_directory(fs::path(v) / "lang", ec))
@@ -259,6 +263,16 @@ ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args) {
       ScriptedDrag d;
       if (!ParseDrag(v, d)) return fail("bad --drag: '" + v + "' (FRAME@X0,Y0:X1,Y1:FRAMES with X and Y in 0..1)");
       o.drags.push_back(d);
+    } else if (arg == "--record") {
+      std::error_code ec;
+      const fs::path abs = v.empty() ? fs::path() : fs::absolute(v, ec);
+      if (v.empty() || ec || fs::is_directory(abs, ec)) return fail("bad --record: '" + v + "' is not a file name");
+      if (!fs::is_directory(abs.parent_path(), ec) || !Writable(abs.parent_path()))
+        return fail("bad --record: folder '" + abs.parent_path().string() + "' does not exist or is not writable");
+      o.record = v;
+    } else if (arg == "--replay") {
+      if (!ReadableFile(v)) return fail("bad --replay: '" + v + "' is not a readable file");
+      o.replay = v;
     } else if (arg == "--seed") {
       const auto n = ParseInt64(v);
       if (!n || *n < 0 || *n > 0xFFFFFFFFll) return fail("bad --seed: '" + v + "' (0 to 4294967295)");
@@ -266,6 +280,14 @@ ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.screenshot.empty() && !framesGiven) o.frames = kDefaultScreenshotFrames;
+  if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay do not go together");
+  if (!o.replay.empty()) {
+    // A replay starts from the recording's own data folder, restored into an empty one.
+    std::error_code ec;
+    if (dataDirGiven && fs::exists(o.dataDir, ec) && !fs::is_empty(o.dataDir, ec))
+      return fail("bad --data-dir: a replay needs an empty folder, and '" + o.dataDir + "' is not");
+    return ParsedOptions{o, ""};
+  }
   if (o.dataDir.empty()) {
     o.dataDir = DefaultDesktopDataDir();
     if (const std::string why = FolderProblem(o.dataDir); !why.empty())

@@ -44,6 +44,11 @@ struct DesktopOptions {
   std::vector<ScriptedDrag> drags;
   std::uint32_t seed = 1;
   bool verbose = false;
+  /// Session recording written as the game runs; empty: none.
+  std::string record;
+  /// A recording to play back (the window's own input is ignored); empty: play.
+  /// Its data folder is restored into `dataDir`, or a fresh temporary one.
+  std::string replay;
 };
 
 /// The result of reading the command line.
