@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "frontend/scene_loader.h"
+#include "persistence/settings_save.h"
+#include "platform/engine/log_file.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/sdk/haptics.h"
@@ -23,6 +27,13 @@ const char* LocaleFromEnvironment() {
   return "";
 }
 
+/// The log file of the current set-up; replaced by the next one.
+std::unique_ptr<rj::LogFile>& RunLog() {
+  // The log's own state is made first, so it outlives the file's sink at exit.
+  static std::unique_ptr<rj::LogFile> log = (rj::Log::RemoveSink(0), nullptr);
+  return log;
+}
+
 }  // namespace
 
 bool SetUpGame(const GameSetup& setup) {
@@ -34,6 +45,11 @@ bool SetUpGame(const GameSetup& setup) {
   if (ec) {
     std::fprintf(stderr, "cannot use data folder %s: %s\n", setup.dataDir.c_str(), ec.message().c_str());
     return false;
+  }
+  RunLog().reset();
+  if (!setup.logFileName.empty()) {
+    RunLog() = rj::LogFile::Open((std::filesystem::path(setup.dataDir) / setup.logFileName).string());
+    if (!RunLog()) std::fprintf(stderr, "cannot write the log file %s in %s\n", setup.logFileName.c_str(), setup.dataDir.c_str());
   }
   rj::Application::SetPersistentDataPath(setup.dataDir);
   rj::SetPrefs(rj::SqlitePreferenceStore::OpenInFolder(setup.dataDir));
@@ -48,7 +64,30 @@ bool SetUpGame(const GameSetup& setup) {
   if (!setup.caFile.empty()) KRSDK::Settings::OverrideCaFile(setup.caFile);
   KRSDK::Config::InstallLaunchHook();
   RegisterGameScenes();
+  // The game sets its own frame rate when its settings load; until then every
+  // way of running it steps at the same 30 frames a second.
+  rj::Time::SetTargetFrameRate(30);
   return true;
 }
 
 void LoadFirstScene() { rj::SceneManager::LoadScene("LoadingScreen"); }
+
+void LoadFirstScene(const std::string& scene) {
+  if (scene.empty() || scene == "LoadingScreen") return LoadFirstScene();
+  // Until the asked scene has been reached, every loading screen leads to it
+  // (the consent screen, once accepted, returns through the loading screen).
+  auto reached = std::make_shared<bool>(false);
+  rj::SceneManager::sceneLoaded().Subscribe([scene, reached](rj::Scene& loaded, rj::LoadSceneMode) {
+    if (*reached) return;
+    if (loaded.name() == scene) {
+      *reached = true;
+      return;
+    }
+    if (loaded.name() != "LoadingScreen") return;
+    for (SceneLoader* loader : rj::FindObjectsOfType<SceneLoader>()) loader->nextScene = scene;
+    const SettingsSave* save = SettingsSave::GetInstance();
+    if (!save || !save->GDPRAgreed())
+      rj::Log::Warning("The terms are not accepted in this data folder: the consent screen comes before " + scene);
+  });
+  LoadFirstScene();
+}

@@ -13,6 +13,9 @@ struct GameSetup {
   std::string caFile;        ///< empty: the settings asset's CA bundle (or the system's)
   std::uint32_t seed = 1;
   int screenWidth = 1080, screenHeight = 1920;
+  /// The run's log is kept in this file of the data folder (with the last
+  /// run's beside it, see LogFile); empty: no log file.
+  std::string logFileName = "rampjet.log";
   /// The calendar clock runs this far ahead of the system's (the player was away).
   double clockShiftSeconds = 0;
 };
@@ -23,3 +26,11 @@ bool SetUpGame(const GameSetup& setup);
 
 /// Requests the first scene, "LoadingScreen"; it loads at the next frame.
 void LoadFirstScene();
+
+/// Starts the game at `scene` (a registered name; empty or "LoadingScreen":
+/// the game's own start). The loading screen still runs first and sets up
+/// what every scene relies on (settings, save, language, services); its
+/// loader then goes on to `scene` instead of the game's next scene. A player
+/// who has not accepted the terms in this data folder sees the consent screen
+/// first, as the game requires; a warning says so.
+void LoadFirstScene(const std::string& scene);

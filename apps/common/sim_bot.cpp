@@ -146,7 +146,24 @@ bool SimBot::ClickButton(const std::string& name) {
   return false;
 }
 
+void SimBot::Flush() {
+  if (phase_ == Phase::RoundOver) {
+    current_.earned = CurrencyManager::Instance().GetCurrentCurrency() - balanceAtRoundEnd_;
+    phase_ = Phase::Shopping;
+  }
+  if (phase_ == Phase::Shopping) ReportRound();
+}
+
 void SimBot::BeforeFrame() {
+  if (passive_) {
+    // Back in the menu after a round: what the payout brought is in the balance.
+    const GameManager* game = FindGameManager();
+    if (game != nullptr && game->gameState == GameState::menu && phase_ == Phase::RoundOver) {
+      current_.earned = CurrencyManager::Instance().GetCurrentCurrency() - balanceAtRoundEnd_;
+      phase_ = Phase::Shopping;
+    }
+    return;
+  }
   if (releaseNextFrame_) {
     Release();
     releaseNextFrame_ = false;
@@ -266,7 +283,7 @@ void SimBot::AfterFrame() {
   WatchRound();
   if (game->gameState == GameState::roundComplete) {
     FinishRound(true);
-  } else if (RealNow() - roundStartReal_ > maxRoundSeconds_) {
+  } else if (!passive_ && RealNow() - roundStartReal_ > maxRoundSeconds_) {
     FinishRound(false);
   }
 }

@@ -62,6 +62,12 @@ class SimBot {
   void BeforeFrame();
   /// Call after every frame: watches the round; may finish a report.
   void AfterFrame();
+  /// Only watch: no touches, no purchases, no abandoned rounds (someone else
+  /// plays, e.g. a replayed recording); rounds are still measured and reported.
+  void SetPassive(bool on) { passive_ = on; }
+  /// Reports a round that is over but waits for its report (the next round's
+  /// start or the bot's shopping would send it).
+  void Flush();
   /// The reports finished so far, oldest first; TakeReports empties the list.
   std::vector<RoundReport> TakeReports();
   int roundsReported() const { return roundsReported_; }
@@ -117,6 +123,7 @@ class SimBot {
   bool leftRamp_ = false, landed_ = false;
   double leftRampTime_ = 0;
   bool watchVideos_ = true, buyUpgrades_ = true;
+  bool passive_ = false;
   double balanceAtRoundEnd_ = 0;
   bool offlinePending_ = false;
   double balanceBeforeOffline_ = 0, offlineEarned_ = 0;

@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
       std::fputs(rj::desktop::DesktopUsage(), stdout);
       return 0;
     }
-    std::fprintf(stderr, "rampjet: %s\n%s", parsed.error.c_str(), rj::desktop::DesktopUsage());
+    std::fprintf(stderr, "rampjet: %s (see rampjet --help)\n", parsed.error.c_str());
     return 2;
   }
   rj::desktop::DesktopApp app(*parsed.options);
   if (!app.Start()) {
     std::fprintf(stderr, "rampjet: %s\n", app.error().c_str());
-    return 1;
+    return app.errorIsUsage() ? 2 : 1;
   }
   const int code = app.Run();
   if (code != 0) std::fprintf(stderr, "rampjet: %s\n", app.error().c_str());

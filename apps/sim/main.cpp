@@ -14,6 +14,7 @@
 #include "sim_bot.h"
 #include "sim_multi.h"
 #include "sim_options.h"
+#include "sim_replay.h"
 #include "sim_report.h"
 #include "sim_tuning.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   const auto options = ParseSimOptions(argc, argv, exitCode);
   if (!options) return exitCode;
+  if (!options->replay.empty()) return RunReplay(*options);
   if (options->sweep) return RunSweep(*options);
   if (options->tunings.size() > 1) return RunComparison(*options);
   const auto policy = SimBot::ParsePolicy(options->policy);

@@ -42,6 +42,8 @@ const char* kUsage =
     "                        one fresh round per ramp x jetpack level cell, each in its own data\n"
     "                        folder under --data-dir, no upgrades, no videos; prints a table\n"
     "  --jobs N              parallel runs for --sweep and comparisons (default: one per core)\n"
+    "  --replay FILE         play a session recorded with rampjet --record and check it\n"
+    "                        (its data folder is restored into an empty --data-dir, or a fresh one)\n"
     "  --verbose             echo the game's log to stderr\n"
     "  --no-videos           never watch a video to multiply a payout\n"
     "  --no-upgrades         never buy upgrades\n"
@@ -173,7 +175,7 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
     static constexpr std::string_view kValued[] = {
         "--rounds",   "--data-dir",      "--assets",  "--onboarding",        "--away",   "--levels", "--seed",
         "--policy",   "--config-server", "--ca-file", "--max-round-seconds", "--tuning", "--csv",    "--report",
-        "--run-file", "--sweep",         "--jobs"};
+        "--run-file", "--sweep",         "--jobs", "--replay"};
     bool known = false;
     for (std::string_view name : kValued) known = known || name == arg;
     if (!known) return fail("unknown option " + std::string(arg));
@@ -255,6 +257,9 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
       if (static_cast<long>(ramp->count()) * jet->count() > kMaxSweepCells)
         return bad(arg, v, "more than 100000 cells");
       o.sweep = std::array<SweepAxis, 2>{*ramp, *jet};
+    } else if (arg == "--replay") {
+      if (auto why = CheckInputFile(v)) return bad(arg, v, *why);
+      o.replay = v;
     } else if (arg == "--jobs") {
       auto n = rj::ParseInt32(v);
       if (!n || *n < 1 || *n > 256) return bad(arg, v, "a whole number from 1 to 256");
@@ -262,6 +267,16 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
     }
   }
   if (o.sweep && o.tunings.size() > 1) return fail("--sweep takes at most one --tuning");
+  if (!o.replay.empty()) {
+    // A replay plays what was recorded: its start, its answers and its input.
+    if (o.sweep || !o.tunings.empty() || o.levels || o.onboarding || !o.configServer.empty())
+      return fail("--replay plays the recording as it was: no --sweep, --tuning, --levels, --onboarding or --config-server");
+    std::error_code ec;
+    if (dataDirGiven && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_empty(o.dataDir, ec))
+      return fail("a replay needs an empty --data-dir, and " + o.dataDir + " is not");
+    if (!dataDirGiven) o.dataDir.clear();
+    return o;
+  }
   if (!dataDirGiven) {
     o.dataDir = DefaultDataDir();
     if (auto why = CheckFolder(o.dataDir)) return fail("cannot use the data folder " + o.dataDir + ": " + *why);

@@ -36,6 +36,7 @@ struct SimOptions {
   std::string reportFile;                         // the HTML report
   std::string runFile;                            // the whole run as one JSON object
   std::optional<std::array<SweepAxis, 2>> sweep;  // ramp, jetpack
+  std::string replay;                             // a session recording to play back
   int jobs = 0;                                   // parallel runs for a sweep or a comparison; 0: one per core
   /// The arguments as given, for the report and for the runs a sweep or a comparison starts.
   std::vector<std::string> args;

@@ -28,9 +28,16 @@ Fetcher::Transport& LocalTransport() {
   return transport;
 }
 
+Fetcher::TransferObserver& Observer() {
+  static Fetcher::TransferObserver observer;
+  return observer;
+}
+
 rj::HttpResult Get(const std::string& url) {
-  if (const Fetcher::Transport& local = LocalTransport()) return local(url);
-  return rj::HttpGet(url, Options());
+  const Fetcher::Transport& local = LocalTransport();
+  rj::HttpResult result = local ? local(url) : rj::HttpGet(url, Options());
+  if (const Fetcher::TransferObserver& observe = Observer()) observe(url, result);
+  return result;
 }
 
 rj::Handle<Fetcher>& Instance() {
@@ -45,6 +52,8 @@ void Fetcher::SetRequestOptions(rj::HttpRequestOptions options) { Options() = st
 const rj::HttpRequestOptions& Fetcher::requestOptions() { return Options(); }
 
 void Fetcher::SetTransport(Transport transport) { LocalTransport() = std::move(transport); }
+
+void Fetcher::SetTransferObserver(TransferObserver observer) { Observer() = std::move(observer); }
 
 Fetcher::Response Fetcher::ToResponse(const rj::HttpResult& result) {
   if (result.outcome == rj::HttpOutcome::HttpError) {

@@ -57,6 +57,9 @@ class Fetcher : public rj::Component {
   using Transport = std::function<rj::HttpResult(const std::string& url)>;
   /// Every later fetch goes through `transport`; an empty one restores the network.
   static void SetTransport(Transport transport);
+  /// Sees the outcome of every transfer (each try), e.g. to record a session's answers.
+  using TransferObserver = std::function<void(const std::string& url, const rj::HttpResult& result)>;
+  static void SetTransferObserver(TransferObserver observer);
 
  private:
   static Response ToResponse(const rj::HttpResult& result);

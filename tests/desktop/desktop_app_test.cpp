@@ -11,17 +11,22 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/desktop_app.h"
 #include "core/game_manager.h"
+#include "lawn/grass_level.h"
+#include "lawn/grass_manager.h"
+#include "lawn/lawn_control.h"
 #include "desktop/xvfb_display.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/text.h"
 #include "round/player.h"
 
 namespace rj::desktop {
@@ -96,7 +101,7 @@ class DesktopAppTest : public ::testing::Test {
   /// Runs frames until `done` holds or `limit` frames have run; true if it held.
   static bool RunUntil(DesktopApp& app, int limit, const std::function<bool()>& done) {
     for (int i = 0; i < limit && !app.quitRequested(); ++i) {
-      app.Frame(true);
+      app.Frame();
       if (done()) return true;
     }
     return false;
@@ -163,7 +168,7 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
   // Tap in the lower part of the screen, then hold for the jetpack once off the ramp.
   const Vector2 tap{270, 200};
   InputSource::PointerDown(0, tap);
-  app.Frame(true);
+  app.Frame();
   InputSource::PointerUp(0, tap);
   bool holding = false;
   ASSERT_TRUE(RunUntil(app, 600, [&] {
@@ -193,6 +198,69 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
     const Rgb first = f->At(0, 0);
     EXPECT_LT(f->Share(0, f->height, [&](Rgb c) { return c.r == first.r && c.g == first.g && c.b == first.b; }), 0.9f)
         << "a blank frame";
+  }
+}
+
+TEST_F(DesktopAppTest, ScriptedDragsSwipeTheMowerThroughTheWindowEvents) {
+  DesktopOptions o = Options();
+  o.scene = "LawnMowing";
+  o.presses = {{60, 0.5f, 0.5f, 1}};  // the tap that starts the yard
+  // Up the screen, then to the right: the mower follows each swipe.
+  o.drags = {{80, 0.5f, 0.6f, 0.5f, 0.4f, 8}, {120, 0.3f, 0.5f, 0.6f, 0.5f, 8}};
+  DesktopApp app(o);
+  ASSERT_TRUE(app.Start()) << app.error();
+  Prefs().SetInt(SettingsSave::GDPR_AGREED, 1);
+  Prefs().Save();
+  auto mowerAt = [] {
+    const GrassManager* m = GrassManager::GetInstance();
+    const GrassLevel* level = m ? m->GetCurrentLevel() : nullptr;
+    const LawnControl* mower = level ? level->lawn.Get() : nullptr;
+    return mower ? mower->transform().position() : Vector3{1e9f, 1e9f, 1e9f};
+  };
+  while (app.framesRun() < 79) app.Frame();
+  const Vector3 before = mowerAt();
+  ASSERT_LT(before.x, 1e8f) << "no mower in " << SceneManager::GetActiveScene().name();
+  while (app.framesRun() < 100) app.Frame();
+  const Vector3 afterUp = mowerAt();
+  EXPECT_GT(afterUp.z - before.z, 1.0f) << "the upward swipe did not send the mower forward";
+  EXPECT_LT(std::abs(afterUp.x - before.x), 0.5f);
+  while (app.framesRun() < 119) app.Frame();
+  const Vector3 turn = mowerAt();
+  while (app.framesRun() < 140) app.Frame();
+  const Vector3 afterRight = mowerAt();
+  EXPECT_GT(afterRight.x - turn.x, 1.0f) << "the swipe to the right did not send the mower right";
+  EXPECT_LT(std::abs(afterRight.z - turn.z), 0.5f);
+}
+
+TEST_F(DesktopAppTest, AStartAtAnySceneStillRunsTheLoadingScreensSetUp) {
+  struct Case {
+    bool agreed;
+    const char* shown;  ///< the scene the player sees
+  };
+  for (const Case c : {Case{true, "MainGame"}, Case{false, "GDPRStep"}}) {
+    std::filesystem::remove_all(dataDir_);
+    DesktopOptions o = Options();
+    o.scene = "maingame";  // any letter case names the scene
+    DesktopApp app(o);
+    ASSERT_TRUE(app.Start()) << app.error();
+    Prefs().SetInt(SettingsSave::GDPR_AGREED, c.agreed ? 1 : 0);
+    Prefs().Save();
+    std::vector<std::string> seen;
+    ASSERT_TRUE(RunUntil(app, 300, [&] {
+      const std::string name = SceneManager::GetActiveScene().name();
+      if (seen.empty() || seen.back() != name) seen.push_back(name);
+      return name == c.shown && app.framesRun() > 60;
+    })) << "never reached " << c.shown;
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), "LoadingScreen");
+    EXPECT_EQ(seen.back(), c.shown);
+    // Every text the screen shows comes from the language files and the settings.
+    int texts = 0;
+    for (const Text* t : FindObjectsOfType<Text>()) {
+      ++texts;
+      EXPECT_EQ(t->text().find("Undefined"), std::string::npos) << c.shown << ": " << t->gameObject().name();
+    }
+    EXPECT_GT(texts, 3) << c.shown;
   }
 }
 
@@ -233,6 +301,10 @@ TEST_F(DesktopAppTest, CommandLineScreenshotRunWritesAPngOfTheAskedSize) {
   ASSERT_TRUE(PngSize(png, w, h));
   EXPECT_EQ(w, 270);
   EXPECT_EQ(h, 480);
+  // The run's log stays in the data folder for the player to send.
+  std::ifstream log(dataDir_ / "rampjet.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Z Desktop game: 270x480"), std::string::npos) << text;
 
   // An unwritable screenshot path fails the run.
   EXPECT_NE(RunDesktopBinary({"--data-dir", dataDir_.string(), "--config-server", "https://127.0.0.1:9", "--frames",

@@ -143,8 +143,8 @@ void AdOverlay::Draw(int width, int height, const ImFont* font) {
       dl.AddLine(ImVec2(xc.x - k, xc.y + k), ImVec2(xc.x + k, xc.y - k), IM_COL32(255, 255, 255, 255), 3 * s);
 
       // Act after drawing: either call may end the ad.
-      if (go) ads.ClickAd();
-      if (close) ads.CloseAd();
+      if (go && interactive_) ads.ClickAd();
+      if (close && interactive_) ads.CloseAd();
     }
     ImGui::End();
   }

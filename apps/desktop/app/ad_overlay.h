@@ -14,9 +14,16 @@ class AdOverlay {
   /// Asks the local stand-in to keep full-screen ads until the player closes them.
   static void KeepAdsUntilClosed();
 
+  /// Whether the ad's buttons take clicks (off for recorded and replayed
+  /// sessions, whose ads play out on their own as in headless runs).
+  void SetInteractive(bool on) { interactive_ = on; }
+
   /// Draws into the current ImGui frame of `width` × `height` pixels with
   /// `font` (null: ImGui's current font).
   void Draw(int width, int height, const ImFont* font);
+
+ private:
+  bool interactive_ = true;
 };
 
 }  // namespace rj::desktop

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,8 +70,15 @@ bool DebugOverlay::Enabled() { return GameSettingsManager::IsDebug(); }
 
 void DebugOverlay::Draw(double frameMs) {
   smoothedMs_ = smoothedMs_ <= 0 ? frameMs : smoothedMs_ * 0.9 + frameMs * 0.1;
+  // First shown open, in the top-left corner, over about half the frame's
+  // width and 40 % of its height with the object tree unfolded; the player
+  // may move, size or fold it from there.
+  const ImVec2 frame = ImGui::GetIO().DisplaySize;
+  const float width = std::clamp(frame.x * 0.5f, std::min(320.0f, frame.x - 16.0f), 520.0f);
+  const float height = std::clamp(frame.y * 0.4f, std::min(240.0f, frame.y - 16.0f), 640.0f);
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(300, 0), ImGuiCond_FirstUseEver);  // height fits the contents
+  ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowCollapsed(false, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.75f);
   if (!ImGui::Begin("Debug")) {
     ImGui::End();
@@ -88,7 +96,7 @@ void DebugOverlay::Draw(double frameMs) {
     ImGui::Text("speed %.1f m/s (%.0f km/h)", speed, speed * 3.6f);
     ImGui::Text("fuel %.2f s%s", player->CurrentJetpackDuration(), player->IsBoostActive() ? ", burning" : "");
   }
-  if (ImGui::CollapsingHeader("Objects")) {
+  if (ImGui::CollapsingHeader("Objects", ImGuiTreeNodeFlags_DefaultOpen)) {
     std::string scene;
     Toggle toggle;
     detail::VisitObjects(true, [&](GameObject& g) {

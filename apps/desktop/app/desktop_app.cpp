@@ -5,9 +5,15 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <stdlib.h>
+
 #include <cctype>
+#include <filesystem>
+#include <cstdio>
+#include <thread>
 
 #include "game_setup.h"
+#include "session_recording.h"
 #include "platform/engine/runtime.h"
 #include "render/png_writer.h"
 
@@ -24,14 +30,22 @@ int SamplesFor(const std::string& renderer) {
   return 4;
 }
 
-bool SceneIsRegistered(const std::string& name) {
+/// The registered name of the scene called `name` in any letter case, or "".
+std::string RegisteredSceneName(const std::string& name) {
   for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
     const std::string n = SceneManager::GetSceneNameByBuildIndex(i);
     if (n.size() == name.size() &&
         std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-      return true;
+      return n;
   }
-  return false;
+  return "";
+}
+
+/// A fresh folder for a replay's data.
+std::string TemporaryFolder() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "rampjet-replay-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? pattern : std::string("rampjet-replay");
 }
 
 }  // namespace
@@ -50,6 +64,16 @@ bool DesktopApp::Start() {
   WindowConfig wc;
   wc.width = options_.width;
   wc.height = options_.height;
+  if (!options_.replay.empty()) {
+    std::string why;
+    replay_ = SessionReplay::Load(options_.replay, why);
+    if (!replay_) {
+      error_ = why;
+      return false;
+    }
+    wc.width = replay_->header().screenWidth;
+    wc.height = replay_->header().screenHeight;
+  }
   wc.hidden = scripted;
   window_ = Window::Open(wc, error_);
   if (!window_) return false;
@@ -65,14 +89,32 @@ bool DesktopApp::Start() {
   setup.seed = options_.seed;
   setup.screenWidth = dw;
   setup.screenHeight = dh;
-  if (!SetUpGame(setup)) {
+  std::string why;
+  if (replay_) {
+    // The recorded screen, not the window's, is what the game lays out for.
+    if (setup.dataDir.empty()) setup.dataDir = TemporaryFolder();
+    if (!SetUpReplayedGame(*replay_, setup, why)) {
+      error_ = why;
+      return false;
+    }
+  } else if (!options_.record.empty()) {
+    recorder_ = SetUpRecordedGame(options_.record, setup, options_.scene, why);
+    if (!recorder_) {
+      error_ = why;
+      return false;
+    }
+  } else if (!SetUpGame(setup)) {
     error_ = "cannot use data folder " + options_.dataDir;
     return false;
   }
-  // The game sets its own rate when its settings load; until then, the same 30.
-  Time::SetTargetFrameRate(30);
-  if (!scripted) AdOverlay::KeepAdsUntilClosed();
-  input_.SetLifecycleEvents(!scripted);
+  Log::Info("Desktop game: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + rendererName_ + ", data folder " +
+            options_.dataDir);
+  // A recorded or replayed session holds only what enters the game's input:
+  // its ads play out on their own and the window's focus does not pause it.
+  const bool session = replay_.has_value() || recorder_ != nullptr;
+  if (!scripted && !session) AdOverlay::KeepAdsUntilClosed();
+  ads_.SetInteractive(!session);
+  input_.SetLifecycleEvents(!scripted && !replay_);
   FollowWindowSize();
 
   fonts_.Load(Resources::assetDirectory());
@@ -87,12 +129,15 @@ bool DesktopApp::Start() {
   }
   renderer_->Attach();
 
-  if (options_.scene.empty()) {
+  if (replay_) {
+    // The replay requested its recorded first scene.
+  } else if (options_.scene.empty()) {
     LoadFirstScene();
-  } else if (SceneIsRegistered(options_.scene)) {
-    SceneManager::LoadScene(options_.scene);
+  } else if (const std::string scene = RegisteredSceneName(options_.scene); !scene.empty()) {
+    LoadFirstScene(scene);
   } else {
     error_ = "unknown scene " + options_.scene;
+    errorIsUsage_ = true;
     return false;
   }
   lastFrameStart_ = std::chrono::steady_clock::now();
@@ -101,14 +146,26 @@ bool DesktopApp::Start() {
 
 int DesktopApp::Run() {
   if (options_.frames > 0) {
-    while (frame_ < options_.frames && !quitRequested()) Frame(true);
+    while (frame_ < options_.frames && !quitRequested()) Frame();
     bool ok = true;
     if (!options_.screenshot.empty()) ok = SaveScreenshot(options_.screenshot);
     Quit();
-    return ok ? 0 : 1;
+    return ok && !replayFailed_ ? 0 : 1;
   }
-  while (!quitRequested()) Frame(false);
-  return 0;
+  // The game advances by its frame period each frame, as headless runs do,
+  // and the window waits out the rest of each period. A machine too slow for
+  // the frame rate plays slower rather than in bigger steps, so the same
+  // input plays the same game here and headless.
+  using Clock = std::chrono::steady_clock;
+  auto due = Clock::now();
+  while (!quitRequested()) {
+    const bool stepped = Frame();
+    const auto now = Clock::now();
+    due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Engine::Instance().framePeriod()));
+    if (!stepped || due + std::chrono::milliseconds(250) < now) due = now;
+    std::this_thread::sleep_until(due);
+  }
+  return replayFailed_ ? 1 : 0;
 }
 
 bool DesktopApp::quitRequested() const { return Engine::Instance().quitRequested(); }
@@ -143,13 +200,16 @@ void DesktopApp::FollowWindowSize() {
   window_->WindowSize(ww, wh);
   window_->DrawableSize(dw, dh);
   input_.SetGeometry(ww, wh, dw, dh);
-  Screen::SetResolution(dw, dh);
+  // A replay keeps the recorded screen size; the window only scales the picture.
+  if (!replay_) Screen::SetResolution(dw, dh);
   if (renderer_) renderer_->Resize(dw, dh);
 }
 
-void DesktopApp::PumpEvents(bool scripted) {
+void DesktopApp::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // A replay plays the recorded input only: the window's own is dropped.
+    if (replay_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     switch (input_.Handle(e, io.WantCaptureMouse, io.WantCaptureKeyboard)) {
@@ -158,15 +218,57 @@ void DesktopApp::PumpEvents(bool scripted) {
       case InputBridge::Request::None: break;
     }
   }
-  (void)scripted;
 }
 
-void DesktopApp::ApplyScriptedPresses() {
-  const float w = static_cast<float>(width()), h = static_cast<float>(height());
+void DesktopApp::PushScriptedInput(int frame) {
+  if (options_.presses.empty() && options_.drags.empty()) return;
+  int ww = 0, wh = 0;
+  window_->WindowSize(ww, wh);
+  const Uint32 windowId = SDL_GetWindowID(window_->sdl());
+  // Fractions of the window become window units, as a real mouse reports them.
+  auto toWindow = [&](float fx, float fy, int& x, int& y) {
+    x = std::clamp(static_cast<int>(fx * static_cast<float>(ww)), 0, std::max(0, ww - 1));
+    y = std::clamp(static_cast<int>(fy * static_cast<float>(wh)), 0, std::max(0, wh - 1));
+  };
+  auto button = [&](bool down, float fx, float fy) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = windowId;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    toWindow(fx, fy, e.button.x, e.button.y);
+    SDL_PushEvent(&e);
+  };
+  auto motion = [&](float fx, float fy, bool held) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId;
+    e.motion.which = 0;
+    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    toWindow(fx, fy, e.motion.x, e.motion.y);
+    SDL_PushEvent(&e);
+  };
   for (const ScriptedPress& p : options_.presses) {
-    const Vector2 at{p.x * w, (1.0f - p.y) * h};
-    if (frame_ == p.frame) InputSource::PointerDown(0, at);
-    if (frame_ == p.frame + p.holdFrames) InputSource::PointerUp(0, at);
+    if (frame == p.frame) {
+      motion(p.x, p.y, false);
+      button(true, p.x, p.y);
+    }
+    if (frame == p.frame + p.holdFrames) button(false, p.x, p.y);
+  }
+  for (const ScriptedDrag& d : options_.drags) {
+    const int step = frame - d.frame;
+    if (step == 0) {
+      motion(d.x0, d.y0, false);
+      button(true, d.x0, d.y0);
+    } else if (step > 0 && step <= d.frames) {
+      const float t = static_cast<float>(step) / static_cast<float>(d.frames);
+      motion(d.x0 + (d.x1 - d.x0) * t, d.y0 + (d.y1 - d.y0) * t, true);
+    } else if (step == d.frames + 1) {
+      // Released the frame after the last move, so that move is seen with the button held.
+      button(false, d.x1, d.y1);
+    }
   }
 }
 
@@ -175,32 +277,48 @@ void DesktopApp::DrawOverlays() {
   ads_.Draw(width(), height(), fonts_.ui());
 }
 
-void DesktopApp::Frame(bool fixedStep) {
-  if (!renderer_ || quitRequested()) return;
-  PumpEvents(fixedStep);
-  if (quitRequested()) return;
+bool DesktopApp::Frame() {
+  if (!renderer_ || quitRequested()) return false;
+  // Scripted input enters as window events, the path a real mouse takes.
+  PushScriptedInput(frame_ + 1);
+  PumpEvents();
+  if (quitRequested()) return false;
   // Away from the screen the game gets one frame to hear of the pause, then
   // none until it returns, as on a phone.
   if (input_.paused() && pauseDelivered_) {
     SDL_WaitEventTimeout(nullptr, 100);
-    return;
+    return false;
   }
   const auto start = std::chrono::steady_clock::now();
   lastFrameMs_ = std::chrono::duration<double, std::milli>(start - lastFrameStart_).count();
   lastFrameStart_ = start;
   ++frame_;
-  ApplyScriptedPresses();
   Engine& engine = Engine::Instance();
-  if (fixedStep)
-    engine.Step(engine.framePeriod());
-  else
-    engine.StepWallClock();
+  if (replay_) replay_->BeforeFrame();
+  if (recorder_) recorder_->BeforeFrame();
+  engine.Step(engine.framePeriod());
+  if (recorder_) recorder_->AfterFrame();
+  if (replay_) FollowReplay();
   pauseDelivered_ = input_.paused();
-  if (quitRequested()) return;
+  if (quitRequested()) return true;
   int ww = 0, wh = 0;
   window_->DrawableSize(ww, wh);
   renderer_->Present(ww, wh);
   window_->Swap();
+  return true;
+}
+
+void DesktopApp::FollowReplay() {
+  std::string divergence;
+  if (!replay_->AfterFrame(divergence)) {
+    std::fprintf(stderr, "rampjet: %s\n", divergence.c_str());
+    replayFailed_ = true;
+    Quit();
+  } else if (frame_ >= replay_->lastFrame()) {
+    std::fprintf(stderr, "rampjet: replayed %d frames of %s%s\n", frame_, options_.replay.c_str(),
+                 replay_->complete() ? "" : " (the recording was cut short there)");
+    Quit();
+  }
 }
 
 }  // namespace rj::desktop

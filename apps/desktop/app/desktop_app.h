@@ -3,13 +3,17 @@
 // every other way of running it (GameSetup), draws each engine frame with the
 // FrameRenderer, and feeds the window's events to the runtime.
 //
-// Interactive runs step the engine by the wall clock at the game's frame
-// rate; scripted runs (options.frames > 0) step it by the frame period, feed
-// the scripted presses and may write a screenshot of the last frame.
+// Every run steps the engine by the game's frame period each frame, as the
+// headless sim does; interactive runs wait out the rest of each period,
+// scripted runs (options.frames > 0) run their frames as fast as they draw,
+// feed the scripted input and may write a screenshot of the last frame. With
+// --record the session is written for replay; with --replay a recording is
+// played back instead of the window's input.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "app/desktop_options.h"
 #include "app/input_bridge.h"
 #include "app/window.h"
+#include "session_recording.h"
 #include "render/font_set.h"
 #include "render/frame_renderer.h"
 
@@ -39,10 +44,11 @@ class DesktopApp {
   /// runs the scripted frames, writes the screenshot and quits. Returns the
   /// process exit code.
   int Run();
-  /// One frame: the window's events, the scripted presses due, one engine
-  /// step (by the frame period when `fixedStep`, else by the wall clock) and
-  /// the frame shown in the window. Does nothing once the game has quit.
-  void Frame(bool fixedStep);
+  /// One frame: the window's events, the scripted input due, one engine step
+  /// of the frame period (with the recording or replay around it) and the
+  /// frame shown in the window. Returns whether the engine stepped: not while
+  /// the game is away, nor once it has quit.
+  bool Frame();
   /// Requests the game to quit, as closing the window does.
   void Quit();
   bool quitRequested() const;
@@ -57,17 +63,23 @@ class DesktopApp {
   /// Writes the last drawn frame as a PNG; false (with error()) if none was drawn or the file fails.
   bool SaveScreenshot(const std::string& path);
   const std::string& error() const { return error_; }
+  /// Whether Start() failed on an argument the command line gave (an unknown scene).
+  bool errorIsUsage() const { return errorIsUsage_; }
   const std::string& rendererName() const { return rendererName_; }
   const Window* window() const { return window_.get(); }
 
  private:
-  void PumpEvents(bool scripted);
-  void ApplyScriptedPresses();
+  void PumpEvents();
+  /// Queues the window events of the scripted presses and drags due at `frame`.
+  void PushScriptedInput(int frame);
   void FollowWindowSize();
   void DrawOverlays();
+  /// After a replayed frame: checks the recorded state, ends the replay at its last frame.
+  void FollowReplay();
 
   DesktopOptions options_;
   std::string error_;
+  bool errorIsUsage_ = false;
   std::string rendererName_;
   std::unique_ptr<Window> window_;
   FontSet fonts_;
@@ -75,6 +87,9 @@ class DesktopApp {
   InputBridge input_;
   DebugOverlay debug_;
   AdOverlay ads_;
+  std::unique_ptr<SessionRecorder> recorder_;
+  std::optional<SessionReplay> replay_;
+  bool replayFailed_ = false;
   int frame_ = 0;
   bool pauseDelivered_ = false;
   double lastFrameMs_ = 0;

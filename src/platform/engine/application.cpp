@@ -83,6 +83,7 @@ void Application::Quit() {
 }
 
 void Application::SetPaused(bool paused) { State().app.pausedRequested = paused; }
+bool Application::pauseRequested() { return State().app.pausedRequested; }
 
 void Application::OpenURL(std::string_view url) {
   const std::string text(url);

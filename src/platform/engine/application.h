@@ -87,6 +87,8 @@ class Application {
   /// delivered to components of active objects at the end of the frame in
   /// which the change is seen.
   static void SetPaused(bool paused);
+  /// The pause state last requested with SetPaused (it takes effect at the next frame).
+  static bool pauseRequested();
   /// Opens a link through the handler (by default the URL is only logged: "OpenURL: <url>").
   static void OpenURL(std::string_view url);
   static void SetOpenURLHandler(std::function<void(const std::string&)> handler);

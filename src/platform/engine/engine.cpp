@@ -1,9 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "platform/engine/engine_state.h"
 #include "platform/engine/random.h"
@@ -154,22 +152,6 @@ void Engine::RunFor(double seconds) {
     Step(dt);
     elapsed += dt;
   }
-}
-
-void Engine::StepWallClock() {
-  using clock = std::chrono::steady_clock;
-  static clock::time_point last{};
-  const clock::time_point now0 = clock::now();
-  if (last == clock::time_point{})
-    last = now0 - std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(framePeriod()));
-  if (State().time.targetFrameRate > 0) {
-    const auto due = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(framePeriod()));
-    if (due > now0) std::this_thread::sleep_until(due);
-  }
-  const clock::time_point now = clock::now();
-  const double elapsed = std::chrono::duration<double>(now - last).count();
-  last = now;
-  Step(elapsed);
 }
 
 void Engine::AddSystem(EngineSystem* system, int order) {

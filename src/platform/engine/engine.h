@@ -60,9 +60,6 @@ class Engine {
   void RunFor(double seconds);
   /// 1 / targetFrameRate, or 1/60 s when no target is set.
   double framePeriod() const;
-  /// Desktop mode: sleeps until framePeriod() has passed since the previous
-  /// call, then steps with the measured real time.
-  void StepWallClock();
 
   /// Adds a system; systems run in ascending `order`, then registration order.
   void AddSystem(EngineSystem* system, int order = 0);

@@ -119,23 +119,7 @@ struct TrackedTouch {
   int tapCount = 1;
 };
 
-struct RawInputEvent {
-  enum Type {
-    PointerDown,
-    PointerUp,
-    PointerMove,
-    KeyDown,
-    KeyUp,
-    TouchDown,
-    TouchMove,
-    TouchUp,
-    TouchCancel,
-    ReleaseAll
-  };
-  Type type;
-  int code;
-  Vector2 position;
-};
+using rj::RawInputEvent;
 
 struct InputAxis {
   KeyCode negative = KeyCode::None, positive = KeyCode::None;

@@ -9,7 +9,6 @@
 
 namespace rj {
 
-using detail::RawInputEvent;
 using detail::State;
 using detail::TrackedTouch;
 
@@ -282,5 +281,22 @@ void InputSource::TouchMove(int fingerId, Vector2 p) { Push(RawInputEvent::Touch
 void InputSource::TouchUp(int fingerId, Vector2 p) { Push(RawInputEvent::TouchUp, fingerId, p); }
 void InputSource::TouchCancel(int fingerId) { Push(RawInputEvent::TouchCancel, fingerId); }
 void InputSource::ReleaseAll() { Push(RawInputEvent::ReleaseAll, 0); }
+
+void InputSource::Feed(const RawInputEvent& e) {
+  switch (e.type) {
+    case RawInputEvent::PointerDown: return PointerDown(e.code, e.position);
+    case RawInputEvent::PointerUp: return PointerUp(e.code, e.position);
+    case RawInputEvent::PointerMove: return PointerMove(e.position);
+    case RawInputEvent::KeyDown: return KeyDown(static_cast<KeyCode>(e.code));
+    case RawInputEvent::KeyUp: return KeyUp(static_cast<KeyCode>(e.code));
+    case RawInputEvent::TouchDown: return TouchDown(e.code, e.position);
+    case RawInputEvent::TouchMove: return TouchMove(e.code, e.position);
+    case RawInputEvent::TouchUp: return TouchUp(e.code, e.position);
+    case RawInputEvent::TouchCancel: return TouchCancel(e.code);
+    case RawInputEvent::ReleaseAll: return ReleaseAll();
+  }
+}
+
+const std::vector<RawInputEvent>& InputSource::Pending() { return State().input.pending; }
 
 }  // namespace rj

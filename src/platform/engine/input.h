@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/vector.h"
 
@@ -132,6 +133,27 @@ class Input {
   static void SetAxis(std::string name, float value);
 };
 
+/// One raw input event as fed to InputSource, before the frame samples it.
+/// `code` is the button, finger id or key code; `position` is in pixels, y
+/// from the bottom (unused by keys, cancels and ReleaseAll).
+struct RawInputEvent {
+  enum Type {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    KeyDown,
+    KeyUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    ReleaseAll
+  };
+  Type type;
+  int code;
+  Vector2 position;
+};
+
 /// Raw input fed by the app or the simulation; sampled at the next frame start.
 class InputSource {
  public:
@@ -148,6 +170,10 @@ class InputSource {
   static void TouchCancel(int fingerId);
   /// Releases every key, button and touch (e.g. on focus loss).
   static void ReleaseAll();
+  /// Feeds one event as the call of its type would.
+  static void Feed(const RawInputEvent& event);
+  /// The events fed since the last frame started, in order; the next frame samples them.
+  static const std::vector<RawInputEvent>& Pending();
 };
 
 }  // namespace rj

@@ -1,7 +1,10 @@
 #include "platform/engine/wall_clock.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
+
+#include "platform/engine/time.h"
 
 namespace rj {
 namespace {
@@ -28,6 +31,10 @@ std::int64_t SystemWallClock::LocalUtcOffsetTicks() {
   std::tm local{};
   localtime_r(&now, &local);
   return static_cast<std::int64_t>(local.tm_gmtoff) * kTicksPerSecond;
+}
+
+std::int64_t GameTimeWallClock::UtcNowTicks() {
+  return start_ + static_cast<std::int64_t>(std::llround(Time::realtimeSinceStartup() * kTicksPerSecond));
 }
 
 }  // namespace rj

@@ -47,6 +47,20 @@ class ShiftedWallClock final : public WallClock {
   std::int64_t shift_;
 };
 
+/// A calendar that starts at a given moment and then follows the runtime's
+/// real-time clock (Time::realtimeSinceStartup), so a run on the virtual clock
+/// reads the same dates each time it is played.
+class GameTimeWallClock final : public WallClock {
+ public:
+  GameTimeWallClock(std::int64_t utcStartTicks, std::int64_t offsetTicks) : start_(utcStartTicks), offset_(offsetTicks) {}
+  std::int64_t UtcNowTicks() override;
+  std::int64_t LocalUtcOffsetTicks() override { return offset_; }
+
+ private:
+  std::int64_t start_;
+  std::int64_t offset_;
+};
+
 /// A clock that only moves when told to.
 class ManualWallClock final : public WallClock {
  public:
