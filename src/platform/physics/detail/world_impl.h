@@ -184,6 +184,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPointData> points, rawPoints, previousPoints;
   std::vector<ContactEvent> events;
   std::vector<BodyId> moved;
+  PhysicsWorld::StepTiming timing;
 
   // Records by checked id (null when stale).
   detail::BodyRec* Body(BodyId id) const { return bodies.Get(id); }
