@@ -197,6 +197,8 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
   b->rb->setLinearVelocity(btVector3(0, 0, 0));
   b->rb->setAngularVelocity(btVector3(0, 0, 0));
   b->rb->setInterpolationWorldTransform(b->rb->getWorldTransform());
+  b->poseChangedSinceSave = true;
+  b->kinematicSettled = false;
   if (wasIn) impl_->AddBodyToWorld(*b);
 }
 
