@@ -49,7 +49,9 @@ void PhysicsWorld::Impl::SetObjectTransform(BodyRec& b, const btTransform& objec
   if (teleport) b.rb->setInterpolationWorldTransform(t);
   b.poseChangedSinceSave = true;
   b.kinematicSettled = false;
-  if (b.inWorld) world.updateSingleAabb(b.rb.get());
+  // A body without solid colliders touches nothing and no ray hits it: its broadphase entry
+  // stays where it is until it gets a shape (RebuildBody comes back here).
+  if (b.inWorld && !b.children.empty()) world.updateSingleAabb(b.rb.get());
   // A kinematic body's world inverse inertia is zero whatever its rotation.
   if (b.dynamic()) b.rb->updateInertiaTensor();
   SyncAttachedTriggers(b);
