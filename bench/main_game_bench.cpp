@@ -119,7 +119,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   }
   // Looked up once per flight, not per frame: the search would be timed with the frame.
   rj::Handle<GameManager> game(Game());
-  long allocations = 0, frames = 0, steps = 0;
+  long allocations = 0, frames = 0, steps = 0, steadyAllocations = 0, steadyFrames = 0;
   double frameSeconds = 0, stepSeconds = 0, solverSeconds = 0;
   for (auto _ : state) {
     if (!Flying(game.Get())) {
@@ -137,7 +137,13 @@ void BM_FlyingFrame(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     Frame();
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    allocations += bench::Allocations() - before;
+    const long made = bench::Allocations() - before;
+    allocations += made;
+    // A steady frame starts and ends in the air; the one that lands runs the landing's events.
+    if (Flying(game.Get())) {
+      steadyAllocations += made;
+      ++steadyFrames;
+    }
     const rj::PhysicsWorld::StepTiming& physics = rj::PhysicsSystem::Instance().world().stepTiming();
     steps += physics.steps - physicsBefore.steps;
     stepSeconds += physics.seconds - physicsBefore.seconds;
@@ -147,6 +153,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   const double n = static_cast<double>(frames);
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
   state.counters["allocs/physics_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+  state.counters["allocs/steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
   state.counters["steps/frame"] = static_cast<double>(steps) / n;
   state.counters["physics_us/frame"] = 1e6 * stepSeconds / n;
   // The frame's cost over that of its world steps, and over Bullet's own stepping alone.
