@@ -86,11 +86,14 @@ void BM_WholeDefaultRound(benchmark::State& state) {
     bot.SetBuyUpgrades(false);
     auto start = std::chrono::steady_clock::now();
     double t0 = -1;
+    // Found again only when the scene changed: the search is not part of the game's frame.
+    rj::Handle<GameManager> manager;
     for (;;) {
       bot.BeforeFrame();
       Frame();
       bot.AfterFrame();
-      const GameManager* game = Game();
+      if (!manager) manager = rj::Handle<GameManager>(Game());
+      const GameManager* game = manager.Get();
       if (game == nullptr) continue;
       if (t0 < 0 && game->gameState == GameState::started) {
         t0 = rj::Time::timeAsDouble();
