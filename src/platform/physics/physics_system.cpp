@@ -313,6 +313,8 @@ void PhysicsSystem::SyncIn() {
     r->version_ = version;
   }
   for (Collider* c : colliders_) {
+    // The cheap test first: most colliders did not move since the last step.
+    if (c->transform().version() == c->version_ && c->gameObject().layer() == c->layer_) continue;
     if (world_->ColliderEnabled(c->id_)) SyncCollider(*c, false);
   }
   for (WheelCollider* w : wheels_) {

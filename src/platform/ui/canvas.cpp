@@ -44,7 +44,7 @@ Vector2 Canvas::ScreenSize() { return {static_cast<float>(Screen::width()), stat
 
 float Canvas::scaleFactor() const {
   if (renderMode_ != RenderMode::WorldSpace) {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = ui_detail::FindOfKind<CanvasScaler>(gameObject());
     if (scaler && scaler->isActiveAndEnabled()) return scaler->ScaleFactorFor(ScreenSize());
   }
   return scaleFactor_;
