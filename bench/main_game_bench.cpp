@@ -123,6 +123,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   // Looked up once per flight, not per frame: the search would be timed with the frame.
   rj::Handle<GameManager> game(Game());
   long allocations = 0, frames = 0, steps = 0, steadyAllocations = 0, steadyFrames = 0;
+  long flights = 1, allocatingSteadyFrames = 0;
   double frameSeconds = 0, stepSeconds = 0, solverSeconds = 0;
   for (auto _ : state) {
     if (!Flying(game.Get())) {
@@ -133,6 +134,7 @@ void BM_FlyingFrame(benchmark::State& state) {
         return;
       }
       game = rj::Handle<GameManager>(Game());
+      ++flights;
       state.ResumeTiming();
     }
     const rj::PhysicsWorld::StepTiming physicsBefore = rj::PhysicsSystem::Instance().world().stepTiming();
@@ -146,6 +148,7 @@ void BM_FlyingFrame(benchmark::State& state) {
     if (Flying(game.Get())) {
       steadyAllocations += made;
       ++steadyFrames;
+      if (made > 0) ++allocatingSteadyFrames;
     }
     const rj::PhysicsWorld::StepTiming& physics = rj::PhysicsSystem::Instance().world().stepTiming();
     steps += physics.steps - physicsBefore.steps;
@@ -157,6 +160,11 @@ void BM_FlyingFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
   state.counters["allocs/physics_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
   state.counters["allocs/steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
+  // Allocations in the air come from the flight's events (fuel running out, a banner, ...):
+  // how many such frames a flight has, out of how many frames.
+  state.counters["allocating_frames/flight"] =
+      static_cast<double>(allocatingSteadyFrames) / static_cast<double>(flights);
+  state.counters["frames/flight"] = static_cast<double>(frames) / static_cast<double>(flights);
   state.counters["steps/frame"] = static_cast<double>(steps) / n;
   state.counters["physics_us/frame"] = 1e6 * stepSeconds / n;
   // The frame's cost over that of its world steps, and over Bullet's own stepping alone.
