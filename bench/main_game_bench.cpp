@@ -1,6 +1,7 @@
 // The real MainGame headless: a whole default round played by the sim's bot,
-// one frame while flying (frame work plus its physics steps, and the heap
-// allocations it makes), and reloading the scene.
+// one frame while flying (frame work plus its physics steps, the share of the
+// frame those steps take, and the heap allocations it makes), and reloading
+// the scene.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "game_setup.h"
 #include "persistence/save_game_progress.h"
 #include "platform/engine/runtime.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/preference_store.h"
 #include "round/player.h"
@@ -65,8 +67,7 @@ bool LaunchIntoFlight() {
   return false;
 }
 
-bool Flying() {
-  const GameManager* game = Game();
+bool Flying(const GameManager* game) {
   return game && game->gameState == GameState::started && game->player && !game->player->isGrouded;
 }
 
@@ -85,11 +86,14 @@ void BM_WholeDefaultRound(benchmark::State& state) {
     bot.SetBuyUpgrades(false);
     auto start = std::chrono::steady_clock::now();
     double t0 = -1;
+    // Found again only when the scene changed: the search is not part of the game's frame.
+    rj::Handle<GameManager> manager;
     for (;;) {
       bot.BeforeFrame();
       Frame();
       bot.AfterFrame();
-      const GameManager* game = Game();
+      if (!manager) manager = rj::Handle<GameManager>(Game());
+      const GameManager* game = manager.Get();
       if (game == nullptr) continue;
       if (t0 < 0 && game->gameState == GameState::started) {
         t0 = rj::Time::timeAsDouble();
@@ -108,32 +112,64 @@ void BM_WholeDefaultRound(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeDefaultRound)->Unit(benchmark::kMillisecond);
 
+// Frames while flying, timed together with the physics steps inside them: the
+// ratio frame/steps is what the rest of the frame costs on top of physics.
 void BM_FlyingFrame(benchmark::State& state) {
   StartGame(20);
   if (!LaunchIntoFlight()) {
     state.SkipWithError("the vehicle never took off");
     return;
   }
-  long allocations = 0, frames = 0;
+  // Looked up once per flight, not per frame: the search would be timed with the frame.
+  rj::Handle<GameManager> game(Game());
+  long allocations = 0, frames = 0, steps = 0, steadyAllocations = 0, steadyFrames = 0;
+  long flights = 1, allocatingSteadyFrames = 0;
+  double frameSeconds = 0, stepSeconds = 0, solverSeconds = 0;
   for (auto _ : state) {
-    if (!Flying()) {
+    if (!Flying(game.Get())) {
       state.PauseTiming();
       RestartToMenu();
       if (!LaunchIntoFlight()) {
         state.SkipWithError("the vehicle never took off");
         return;
       }
+      game = rj::Handle<GameManager>(Game());
+      ++flights;
       state.ResumeTiming();
     }
+    const rj::PhysicsWorld::StepTiming physicsBefore = rj::PhysicsSystem::Instance().world().stepTiming();
     const long before = bench::Allocations();
+    const auto start = std::chrono::steady_clock::now();
     Frame();
-    allocations += bench::Allocations() - before;
+    frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long made = bench::Allocations() - before;
+    allocations += made;
+    // A steady frame starts and ends in the air; the one that lands runs the landing's events.
+    if (Flying(game.Get())) {
+      steadyAllocations += made;
+      ++steadyFrames;
+      if (made > 0) ++allocatingSteadyFrames;
+    }
+    const rj::PhysicsWorld::StepTiming& physics = rj::PhysicsSystem::Instance().world().stepTiming();
+    steps += physics.steps - physicsBefore.steps;
+    stepSeconds += physics.seconds - physicsBefore.seconds;
+    solverSeconds += physics.solverSeconds - physicsBefore.solverSeconds;
     ++frames;
   }
-  const double stepsPerFrame = engine().framePeriod() / rj::Time::fixedDeltaTime();
-  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["allocs/physics_step"] =
-      static_cast<double>(allocations) / (static_cast<double>(frames) * stepsPerFrame);
+  const double n = static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+  state.counters["allocs/physics_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+  state.counters["allocs/steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
+  // Allocations in the air come from the flight's events (fuel running out, a banner, ...):
+  // how many such frames a flight has, out of how many frames.
+  state.counters["allocating_frames/flight"] =
+      static_cast<double>(allocatingSteadyFrames) / static_cast<double>(flights);
+  state.counters["frames/flight"] = static_cast<double>(frames) / static_cast<double>(flights);
+  state.counters["steps/frame"] = static_cast<double>(steps) / n;
+  state.counters["physics_us/frame"] = 1e6 * stepSeconds / n;
+  // The frame's cost over that of its world steps, and over Bullet's own stepping alone.
+  state.counters["frame/physics"] = frameSeconds / stepSeconds;
+  state.counters["frame/bullet"] = frameSeconds / solverSeconds;
 }
 BENCHMARK(BM_FlyingFrame)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,15 @@ namespace rj {
 
 GameObject* ConstructingOwner();
 
+std::uint32_t Component::RegisterKind() {
+  static std::uint32_t next = 0;
+  if (next >= 32) {
+    Log::Error("Component::RegisterKind: more than 32 component families");
+    std::abort();
+  }
+  return 1u << next++;
+}
+
 Component::Component() : gameObject_(ConstructingOwner()) {
   if (!gameObject_) {
     Log::Error("Components can only be created with GameObject::AddComponent");

@@ -66,6 +66,13 @@ class Component : public Object {
 
   Handle<Component> handle() { return Handle<Component>(this); }
 
+  /// Families a base class marks its instances with, so that loops running every frame can
+  /// tell its components apart without a dynamic_cast: the base takes a bit from RegisterKind
+  /// once and sets it in its constructor (AddKind); `kinds() & bit` then means "is one".
+  std::uint32_t kinds() const { return kinds_; }
+  /// A bit no other family uses (at most 32 families).
+  static std::uint32_t RegisterKind();
+
   // ---- Routines -------------------------------------------------------------
   /// Starts `routine` on this component and runs it to its first suspension.
   /// Refused with the error "Coroutine couldn't be started because the the game
@@ -118,6 +125,7 @@ class Component : public Object {
  protected:
   /// Binds to the object that is being given this component by AddComponent.
   Component();
+  void AddKind(std::uint32_t bit) { kinds_ |= bit; }
 
  private:
   friend struct EngineAccess;
@@ -131,6 +139,7 @@ class Component : public Object {
   bool destroyRequested_ = false;
   bool tornDown_ = false;
   std::uint8_t wantsCalls_ = 0x7;  // bit 0 FixedUpdate, 1 Update, 2 LateUpdate
+  std::uint32_t kinds_ = 0;
   std::int32_t listIndex_[3] = {-1, -1, -1};
   std::int32_t startIndex_ = -1;
   std::int32_t coroutineCount_ = 0;

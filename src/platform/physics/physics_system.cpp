@@ -18,7 +18,6 @@ namespace rj {
 namespace {
 
 std::uint64_t PackId(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
-ObjectId UnpackId(std::uint64_t v) { return ObjectId{std::uint32_t(v >> 32), std::uint32_t(v)}; }
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -67,13 +66,14 @@ void PhysicsSystem::OnEngineReset() {
   bodies_.clear();
   wheels_.clear();
   bodyById_.clear();
+  colliderById_.clear();
   world_ = std::make_unique<PhysicsWorld>();
   queriesHitTriggers_ = true;
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const {
-  if (!world_->IsValid(id)) return nullptr;
-  auto* c = dynamic_cast<Collider*>(Object::Lookup(UnpackId(world_->Collider(id).userData)));
+  if (!id || id.index >= colliderById_.size()) return nullptr;
+  Collider* c = colliderById_[id.index];
   return c && c->id_ == id ? c : nullptr;
 }
 
@@ -130,6 +130,8 @@ void PhysicsSystem::Enable(Collider& c) {
   }
   Rigidbody* owner = OwnerOf(c);
   c.id_ = world_->CreateCollider(MakeSettings(c, owner), owner ? owner->body_ : BodyId{});
+  if (c.id_.index >= colliderById_.size()) colliderById_.resize(c.id_.index + 1, nullptr);
+  colliderById_[c.id_.index] = &c;
   c.index_ = int(colliders_.size());
   colliders_.push_back(&c);
 }
@@ -146,6 +148,7 @@ void PhysicsSystem::Remove(Collider& c) {
   std::vector<ContactEvent> ended;
   world_->DestroyCollider(c.id_, &ended);
   DispatchEnded(ended);
+  colliderById_[c.id_.index] = nullptr;
   c.id_ = {};
   Collider* last = colliders_.back();
   colliders_[size_t(c.index_)] = last;
@@ -313,6 +316,8 @@ void PhysicsSystem::SyncIn() {
     r->version_ = version;
   }
   for (Collider* c : colliders_) {
+    // The cheap test first: most colliders did not move since the last step.
+    if (c->transform().version() == c->version_ && c->gameObject().layer() == c->layer_) continue;
     if (world_->ColliderEnabled(c->id_)) SyncCollider(*c, false);
   }
   for (WheelCollider* w : wheels_) {
@@ -408,8 +413,8 @@ void PhysicsSystem::Dispatch(std::span<const ContactEvent> events, std::span<con
     return c && c->id_ == id && (endedPairs || world_->ColliderEnabled(id));
   };
   for (const ContactEvent& e : events) {
-    auto* a = dynamic_cast<Collider*>(Object::Lookup(UnpackId(e.userA)));
-    auto* b = dynamic_cast<Collider*>(Object::Lookup(UnpackId(e.userB)));
+    Collider* a = ColliderFor(e.a);
+    Collider* b = ColliderFor(e.b);
     if (!live(a, e.a) || !live(b, e.b)) continue;
     Deliver(e, *a, *b, true, points);
     if (!live(a, e.a) || !live(b, e.b)) continue;

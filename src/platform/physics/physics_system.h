@@ -86,6 +86,7 @@ class PhysicsSystem final : public EngineSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<WheelCollider*> wheels_;
   std::vector<Rigidbody*> bodyById_;  // by BodyId index
+  std::vector<Collider*> colliderById_;  // by ColliderId index
   // Scratch, reused so a running step does not allocate. Per nesting depth of dispatch.
   struct Scratch {
     std::vector<Handle<Component>> receivers;

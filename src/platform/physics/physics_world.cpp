@@ -3,6 +3,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/physics/detail/world_impl.h"
@@ -196,6 +197,8 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
   b->rb->setLinearVelocity(btVector3(0, 0, 0));
   b->rb->setAngularVelocity(btVector3(0, 0, 0));
   b->rb->setInterpolationWorldTransform(b->rb->getWorldTransform());
+  b->poseChangedSinceSave = true;
+  b->kinematicSettled = false;
   if (wasIn) impl_->AddBodyToWorld(*b);
 }
 
@@ -556,6 +559,8 @@ float PhysicsWorld::WheelSprungMass(WheelId id) const {
 void PhysicsWorld::Step(float dt) {
   Impl& w = *impl_;
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   for (uint32_t index : w.bodyOrder) {
     BodyRec& b = *w.bodies.At(index);
     if (b.vehicleDirty) w.SyncVehicle(b);
@@ -563,7 +568,9 @@ void PhysicsWorld::Step(float dt) {
     w.PreStep(b, dt);
     if (b.vehicle) w.PreStepVehicle(b, dt);
   }
+  const Clock::time_point solverStart = Clock::now();
   w.world.stepSimulation(dt, 0, dt);
+  const Clock::time_point solverEnd = Clock::now();
   w.moved.clear();
   for (uint32_t index : w.bodyOrder) {
     BodyRec& b = *w.bodies.At(index);
@@ -577,7 +584,12 @@ void PhysicsWorld::Step(float dt) {
   }
   w.CollectPairs();
   w.DiffPairs();
+  ++w.timing.steps;
+  w.timing.solverSeconds += std::chrono::duration<double>(solverEnd - solverStart).count();
+  w.timing.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+const PhysicsWorld::StepTiming& PhysicsWorld::stepTiming() const { return impl_->timing; }
 
 std::span<const ContactEvent> PhysicsWorld::contactEvents() const { return impl_->events; }
 std::span<const ContactPointData> PhysicsWorld::contactPoints() const { return impl_->points; }

@@ -138,6 +138,14 @@ class PhysicsWorld {
   /// Bodies that moved in the last step (awake dynamic bodies and moved kinematic ones).
   std::span<const BodyId> movedBodies() const;
 
+  /// Wall time spent in Step since the world was made: for benchmarks and profiling.
+  struct StepTiming {
+    long steps = 0;
+    double seconds = 0.0;        ///< all of Step
+    double solverSeconds = 0.0;  ///< Bullet's own stepping inside it
+  };
+  const StepTiming& stepTiming() const;
+
   struct Impl;
 
  private:

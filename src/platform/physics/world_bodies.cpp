@@ -47,9 +47,40 @@ void PhysicsWorld::Impl::SetObjectTransform(BodyRec& b, const btTransform& objec
   btTransform t(object.getRotation(), object * detail::ToBt(b.com));
   b.rb->setWorldTransform(t);
   if (teleport) b.rb->setInterpolationWorldTransform(t);
-  if (b.inWorld) world.updateSingleAabb(b.rb.get());
-  b.rb->updateInertiaTensor();
+  b.poseChangedSinceSave = true;
+  b.kinematicSettled = false;
+  // A body without solid colliders touches nothing and no ray hits it: its broadphase entry
+  // stays where it is until it gets a shape (RebuildBody comes back here).
+  if (b.inWorld && !b.children.empty()) world.updateSingleAabb(b.rb.get());
+  // A kinematic body's world inverse inertia is zero whatever its rotation.
+  if (b.dynamic()) b.rb->updateInertiaTensor();
   SyncAttachedTriggers(b);
+}
+
+void detail::DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->isStaticOrKinematicObject()) continue;
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+}
+
+void detail::DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    auto* rec = body->getUserIndex2() == kObjectBody ? static_cast<BodyRec*>(body->getUserPointer()) : nullptr;
+    if (!rec) {
+      body->saveKinematicState(timeStep);
+      continue;
+    }
+    if (rec->kinematicSettled && rec->settledStep == timeStep) continue;
+    const bool stoodStill = !rec->poseChangedSinceSave;
+    body->saveKinematicState(timeStep);
+    rec->kinematicSettled = stoodStill;
+    rec->settledStep = timeStep;
+    rec->poseChangedSinceSave = false;
+  }
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {

@@ -6,6 +6,7 @@
 #include "platform/engine/screen.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace rj {
 
@@ -14,7 +15,21 @@ std::vector<Canvas*>& Registry() {
   static std::vector<Canvas*> canvases;
   return canvases;
 }
+
+// The topmost canvas at or above `t`, or null.
+Canvas* TopCanvasOf(const Transform& t) {
+  Canvas* root = nullptr;
+  for (const Transform* p = &t; p; p = p->parent()) {
+    if (Canvas* c = ui_detail::FindOfKind<Canvas>(p->gameObject())) root = c;
+  }
+  return root;
+}
 }  // namespace
+
+std::uint32_t Canvas::KindBit() {
+  static const std::uint32_t bit = RegisterKind();
+  return bit;
+}
 
 const std::vector<Canvas*>& Canvas::allCanvases() { return Registry(); }
 
@@ -29,16 +44,16 @@ Vector2 Canvas::ScreenSize() { return {static_cast<float>(Screen::width()), stat
 
 float Canvas::scaleFactor() const {
   if (renderMode_ != RenderMode::WorldSpace) {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = ui_detail::FindOfKind<CanvasScaler>(gameObject());
     if (scaler && scaler->isActiveAndEnabled()) return scaler->ScaleFactorFor(ScreenSize());
   }
   return scaleFactor_;
 }
 
-bool Canvas::isRootCanvas() const { return ui_detail::RootCanvasOf(transform()) == this; }
+bool Canvas::isRootCanvas() const { return TopCanvasOf(transform()) == this; }
 
 Canvas& Canvas::rootCanvas() const {
-  Canvas* root = ui_detail::RootCanvasOf(transform());
+  Canvas* root = TopCanvasOf(transform());
   return root ? *root : const_cast<Canvas&>(*this);
 }
 

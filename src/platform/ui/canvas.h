@@ -17,6 +17,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
  public:
+  Canvas() { AddKind(KindBit()); }
+  /// The kind bit every Canvas carries (Component::kinds).
+  static std::uint32_t KindBit();
+
   RenderMode renderMode() const { return renderMode_; }
   void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
   /// Order among canvases: higher is drawn later (on top) and hit first.

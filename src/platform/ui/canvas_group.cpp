@@ -1,8 +1,13 @@
 #include "platform/ui/canvas_group.h"
 
-#include "platform/engine/game_object.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace rj {
+
+std::uint32_t CanvasGroup::KindBit() {
+  static const std::uint32_t bit = RegisterKind();
+  return bit;
+}
 
 CanvasGroupState CanvasGroupState::Below(const CanvasGroupState& above, const CanvasGroup* group) {
   if (!group || !group->isActiveAndEnabled()) return above;
@@ -16,7 +21,7 @@ CanvasGroupState CanvasGroupState::Below(const CanvasGroupState& above, const Ca
 CanvasGroupState CanvasGroupState::Of(const Transform& t) {
   CanvasGroupState s;
   for (const Transform* p = &t; p; p = p->parent()) {
-    const CanvasGroup* g = p->gameObject().GetComponent<CanvasGroup>();
+    const CanvasGroup* g = ui_detail::FindOfKind<CanvasGroup>(p->gameObject());
     if (!g || !g->isActiveAndEnabled()) continue;
     s.alpha *= g->alpha();
     s.interactable = s.interactable && g->interactable();

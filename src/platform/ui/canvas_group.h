@@ -7,6 +7,10 @@ namespace rj {
 
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { AddKind(KindBit()); }
+  /// The kind bit every CanvasGroup carries (Component::kinds).
+  static std::uint32_t KindBit();
+
   /// Multiplies the alpha of every graphic below (nested groups multiply).
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }

@@ -8,6 +8,11 @@
 
 namespace rj {
 
+std::uint32_t CanvasScaler::KindBit() {
+  static const std::uint32_t bit = RegisterKind();
+  return bit;
+}
+
 float CanvasScaler::ScaleWithScreenSize(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match) {
   if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
   const float rw = screen.x / reference.x;

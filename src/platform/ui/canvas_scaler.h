@@ -9,6 +9,10 @@ namespace rj {
 
 class CanvasScaler : public Component {
  public:
+  CanvasScaler() { AddKind(KindBit()); }
+  /// The kind bit every CanvasScaler carries (Component::kinds).
+  static std::uint32_t KindBit();
+
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
   enum class Unit { Centimeters, Millimeters, Inches, Points, Picas };

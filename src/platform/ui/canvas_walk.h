@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace rj {
 
@@ -31,20 +32,30 @@ namespace ui_detail {
 template <class F>
 void WalkNode(const Transform& t, const UiFrame& frame, const Rect& rect, const CanvasGroupState& group, int& depth,
               F& visit) {
+  const std::uint32_t graphicKind = Graphic::KindBit();
   for (Component* c : t.gameObject().components()) {
-    Graphic* g = dynamic_cast<Graphic*>(c);
-    if (g && g->isActiveAndEnabled()) visit(CanvasWalkItem{g, frame, rect, group, depth++});
+    if (!(c->kinds() & graphicKind)) continue;
+    Graphic* g = static_cast<Graphic*>(c);
+    if (g->isActiveAndEnabled()) visit(CanvasWalkItem{g, frame, rect, group, depth++});
   }
+  const std::uint32_t canvasKind = Canvas::KindBit(), groupKind = CanvasGroup::KindBit();
   for (Transform* child : t.children()) {
     const GameObject& go = child->gameObject();
     if (!go.activeInHierarchy()) continue;
+    // The first Canvas and the first CanvasGroup of the child, in one pass.
+    const Canvas* nested = nullptr;
+    const CanvasGroup* childGroupComponent = nullptr;
+    for (Component* c : go.components()) {
+      const std::uint32_t kinds = c->kinds();
+      if (!nested && (kinds & canvasKind)) nested = static_cast<const Canvas*>(c);
+      if (!childGroupComponent && (kinds & groupKind)) childGroupComponent = static_cast<const CanvasGroup*>(c);
+    }
     // A nested canvas that sorts on its own is walked as its own root.
-    const Canvas* nested = go.GetComponent<Canvas>();
     if (nested && nested->isActiveAndEnabled() && nested->overrideSorting()) continue;
     UiFrame childFrame;
     Rect childRect;
     ChildFrame(frame, rect, *child, childFrame, childRect);
-    const CanvasGroupState childGroup = CanvasGroupState::Below(group, go.GetComponent<CanvasGroup>());
+    const CanvasGroupState childGroup = CanvasGroupState::Below(group, childGroupComponent);
     WalkNode(*child, childFrame, childRect, childGroup, depth, visit);
   }
 }

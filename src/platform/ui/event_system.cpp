@@ -85,10 +85,11 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
   SortedCanvases(canvases_);
   for (int rank = 0; rank < static_cast<int>(canvases_.size()); ++rank) {
     const Canvas& canvas = *canvases_[rank];
-    const bool world = canvas.rootCanvas().renderMode() == RenderMode::WorldSpace;
+    const Canvas& root = canvas.rootCanvas();
+    const bool world = root.renderMode() == RenderMode::WorldSpace;
     Vector2 point = screenPosition;
     float distance = 0.0f;
-    if (world && !PointerOnWorldCanvas(canvas.rootCanvas(), screenPosition, point, distance)) continue;
+    if (world && !PointerOnWorldCanvas(root, screenPosition, point, distance)) continue;
     WalkCanvas(canvas, [&](const CanvasWalkItem& item) {
       if (!item.graphic->raycastTarget() || !item.group.blocksRaycasts) return;
       if (!item.frame.Apply(item.localRect).Contains(point)) return;

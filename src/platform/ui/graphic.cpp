@@ -6,6 +6,11 @@
 
 namespace rj {
 
+std::uint32_t Graphic::KindBit() {
+  static const std::uint32_t bit = RegisterKind();
+  return bit;
+}
+
 Canvas* Graphic::canvas() const { return ui_detail::RootCanvasOf(transform()); }
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }

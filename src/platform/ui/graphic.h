@@ -31,8 +31,11 @@ class Graphic : public Component {
   /// The RectTransform on the same object, or null.
   RectTransform* rectTransform() const;
 
+  /// The kind bit every Graphic carries (Component::kinds).
+  static std::uint32_t KindBit();
+
  protected:
-  explicit Graphic(Color initial = Color::white()) : color_(initial) {}
+  explicit Graphic(Color initial = Color::white()) : color_(initial) { AddKind(KindBit()); }
 
  private:
   Color color_;

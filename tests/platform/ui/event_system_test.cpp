@@ -48,6 +48,24 @@ TEST_F(EventSystemTest, LaterSiblingsAndChildrenAreOnTop) {
   EXPECT_TRUE(HitNames({500, 500}).empty());
 }
 
+TEST_F(EventSystemTest, NestedCanvasSortsWithItsParentUnlessItOverridesSorting) {
+  // Under the root canvas: an element, then a nested canvas holding one, then another element.
+  MakeImage("First", canvas->transform(), {0, 0}, {100, 100});
+  GameObject& nestedObject = MakeElement("Nested", canvas->transform(), {0, 0}, {100, 100});
+  Canvas& nested = nestedObject.AddComponent<Canvas>();
+  nested.SetSortingOrder(9);
+  MakeImage("InNested", nestedObject.transform(), {0, 0}, {100, 100});
+  MakeImage("Last", canvas->transform(), {0, 0}, {100, 100});
+  // A plain nested canvas is part of its root's draw order, once; its sorting order is unused.
+  EXPECT_EQ(HitNames({50, 50}), (std::vector<std::string>{"Last", "InNested", "First"}));
+  // Overriding, it sorts on its own order above the root (and no longer within it).
+  nested.SetOverrideSorting(true);
+  EXPECT_EQ(HitNames({50, 50}), (std::vector<std::string>{"InNested", "Last", "First"}));
+  // A group above it still reaches into it.
+  canvas->gameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
+  EXPECT_TRUE(HitNames({50, 50}).empty());
+}
+
 TEST_F(EventSystemTest, HigherSortingOrderCanvasIsHitFirst) {
   Canvas& top = MakeCanvas("Top", 5);
   MakeImage("OnTop", top.transform(), {0, 0}, {100, 100});

@@ -138,6 +138,11 @@ struct BodyRec {
 
   btVector3 preStepVelocity{0, 0, 0};
   bool movedThisStep = false;
+  /// Kinematic velocity bookkeeping (see DynamicsWorld): whether the pose changed since the
+  /// velocity was last derived, and whether that derivation saw the pose standing still.
+  bool poseChangedSinceSave = true;
+  bool kinematicSettled = false;
+  float settledStep = 0.0f;
   std::unique_ptr<VehicleRec> vehicle;
   bool vehicleDirty = false;
 
@@ -148,6 +153,20 @@ struct BodyRec {
 /// Rejects pairs between parts of the same body and pairs the categories exclude.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+/// Bullet's world with two per-step chores narrowed to what can have changed. Kinematic bodies
+/// and trigger objects only move when this library places them, and it re-bounds them right
+/// then, so the step re-bounds only the bodies Bullet moves itself. A kinematic body's velocity
+/// is derived from its last two poses; once it has stood still for a whole step at the same
+/// step length, the derivation would only repeat itself and is skipped.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
 };
 
 /// One contacting pair of a step. Ordered by (a, b, trigger).
@@ -171,7 +190,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   detail::PairFilter filter;
   btVector3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -184,6 +203,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPointData> points, rawPoints, previousPoints;
   std::vector<ContactEvent> events;
   std::vector<BodyId> moved;
+  PhysicsWorld::StepTiming timing;
 
   // Records by checked id (null when stale).
   detail::BodyRec* Body(BodyId id) const { return bodies.Get(id); }
