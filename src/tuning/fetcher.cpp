@@ -1,5 +1,8 @@
 #include "tuning/fetcher.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/application.h"
@@ -18,9 +21,38 @@ rj::HttpRequestOptions& Options() {
     rj::HttpRequestOptions defaults;
     defaults.connectTimeoutMs = Settings::kDefaultConnectTimeoutMs;
     defaults.totalTimeoutMs = Settings::kDefaultTotalTimeoutMs;
+    defaults.maxBodyBytes = Settings::kDefaultMaxAnswerBytes;
     return defaults;
   }();
   return options;
+}
+
+int& DeadlineMs() {
+  static int deadlineMs = Settings::kDefaultFetchDeadlineMs;
+  return deadlineMs;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The options of the next try: the configured limits cut to what is left of
+// the deadline; nullopt when nothing (not even a millisecond) is left.
+std::optional<rj::HttpRequestOptions> TryOptions(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left < 1) return std::nullopt;
+  rj::HttpRequestOptions options = Options();
+  const int leftMs = static_cast<int>(std::min<long long>(left, 1 << 30));
+  // 0 means "no limit" to the client, so a limit is always set here.
+  options.totalTimeoutMs = options.totalTimeoutMs > 0 ? std::min(options.totalTimeoutMs, leftMs) : leftMs;
+  options.connectTimeoutMs =
+      options.connectTimeoutMs > 0 ? std::min(options.connectTimeoutMs, leftMs) : leftMs;
+  return options;
+}
+
+void LogDeadlinePassed(int attempts) {
+  rj::Log::Warning(rj::Format(
+      "Configuration fetch: gave up after {0} of {1} tries, its deadline of {2} ms has passed",
+      attempts, Constants::TRIES_BEFORE_ABORTING, DeadlineMs()));
 }
 
 rj::Handle<Fetcher>& Instance() {
@@ -34,6 +66,35 @@ void Fetcher::SetRequestOptions(rj::HttpRequestOptions options) { Options() = st
 
 const rj::HttpRequestOptions& Fetcher::requestOptions() { return Options(); }
 
+void Fetcher::SetDeadlineMs(int deadlineMs) {
+  DeadlineMs() = deadlineMs > 0 ? deadlineMs : Settings::kDefaultFetchDeadlineMs;
+}
+
+int Fetcher::deadlineMs() { return DeadlineMs(); }
+
+bool Fetcher::ShouldRetry(const rj::HttpResult& result, int attempt) {
+  switch (result.failure) {
+    case rj::HttpFailure::Certificate:
+      rj::Log::Error("Configuration fetch: the server's certificate or host name did not verify (" +
+                     result.error + "); not retried");
+      return false;
+    case rj::HttpFailure::TooLarge:
+      rj::Log::Error("Configuration fetch: " + result.error + "; not retried");
+      return false;
+    case rj::HttpFailure::Refused:
+      rj::Log::Error("Configuration fetch: " + result.error);
+      return false;
+    case rj::HttpFailure::Cancelled:
+      return false;
+    case rj::HttpFailure::None:
+    case rj::HttpFailure::Transient:
+      break;
+  }
+  rj::Log::Warning(rj::Format("Configuration fetch: try {0} of {1} failed: {2}", attempt + 1,
+                              Constants::TRIES_BEFORE_ABORTING, result.error));
+  return true;
+}
+
 Fetcher::Response Fetcher::ToResponse(const rj::HttpResult& result) {
   if (result.outcome == rj::HttpOutcome::HttpError) {
     return Response(static_cast<int32_t>(result.statusCode),
@@ -45,9 +106,18 @@ Fetcher::Response Fetcher::ToResponse(const rj::HttpResult& result) {
 void Fetcher::BlockingFetch(const std::string& url, const HTTPResponseDeliverer& deliverer) {
   rj::Log::Info("URL FETCH : " + url);
   SpawnInstanceIfNeeded();
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DeadlineMs());
   for (int attempt = 0; attempt < Constants::TRIES_BEFORE_ABORTING; ++attempt) {
-    const rj::HttpResult result = rj::HttpGet(url, Options());
-    if (result.outcome == rj::HttpOutcome::NetworkError) continue;
+    const std::optional<rj::HttpRequestOptions> options = TryOptions(deadline);
+    if (!options) {
+      LogDeadlinePassed(attempt);
+      break;
+    }
+    const rj::HttpResult result = rj::HttpGet(url, *options);
+    if (result.outcome == rj::HttpOutcome::NetworkError) {
+      if (!ShouldRetry(result, attempt)) break;
+      continue;
+    }
     deliverer(ToResponse(result));
     return;
   }
@@ -61,10 +131,19 @@ void Fetcher::Fetch(const std::string& url, HTTPResponseDeliverer deliverer) {
 }
 
 rj::Routine Fetcher::FetchRoutine(std::string url, HTTPResponseDeliverer deliverer) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DeadlineMs());
   for (int attempt = 0; attempt < Constants::TRIES_BEFORE_ABORTING; ++attempt) {
-    rj::HttpRequestHandle request = rj::HttpGetAsync(url, Options());
+    const std::optional<rj::HttpRequestOptions> options = TryOptions(deadline);
+    if (!options) {
+      LogDeadlinePassed(attempt);
+      break;
+    }
+    rj::HttpRequestHandle request = rj::HttpGetAsync(url, *options);
     co_await rj::WaitUntil{[&request] { return request.isDone(); }};
-    if (request.result().outcome == rj::HttpOutcome::NetworkError) continue;
+    if (request.result().outcome == rj::HttpOutcome::NetworkError) {
+      if (!ShouldRetry(request.result(), attempt)) break;
+      continue;
+    }
     deliverer(ToResponse(request.result()));
     co_return;
   }
