@@ -54,8 +54,9 @@ class Settings {
 
   static constexpr int kDefaultConnectTimeoutMs = 2000;
   static constexpr int kDefaultTotalTimeoutMs = 3000;
-  /// A launch sends at most two fetches, so it waits at most twice this.
-  static constexpr int kDefaultFetchDeadlineMs = 4000;
+  /// A launch sends at most two fetches, so it waits at most twice this
+  /// (7 s on a first launch, 3.5 s later), with room for the set-up around them.
+  static constexpr int kDefaultFetchDeadlineMs = 3500;
   /// Configuration answers are a few hundred bytes; 1 MiB leaves ample room.
   static constexpr int kDefaultMaxAnswerBytes = 1 << 20;
 };
