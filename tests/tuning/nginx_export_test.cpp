@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -153,6 +154,22 @@ TEST_F(NginxExportTest, GameFetchesFromTheExportAsFromTheServer) {
     if (fromServer.statusCode != 404 || target.find("/krapp") == 0) {
       EXPECT_EQ(fromNginx.body, fromServer.body) << target;
     }
+  }
+
+  // The headers a browser (the web build) needs, from both.
+  for (const int p : {port, server.port()}) {
+    httplib::SSLClient client("127.0.0.1", p);
+    client.set_ca_cert_path(Pki::Get().caFile.c_str());
+    const httplib::Headers fromPage = {{"Origin", "https://game.example"}};
+    httplib::Result got = client.Get("/krappeverytime?cv=V2&ai=x&di=", fromPage);
+    ASSERT_TRUE(got) << p;
+    EXPECT_EQ(got->get_header_value("Access-Control-Allow-Origin"), "*") << p;
+    EXPECT_EQ(got->get_header_value("Content-Type"), "application/json") << p;
+    httplib::Result preflight = client.Options("/krappfirsttime?ai=x", fromPage);
+    ASSERT_TRUE(preflight) << p;
+    EXPECT_EQ(preflight->status, 204) << p;
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*") << p;
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "GET, OPTIONS") << p;
   }
 
   WriteSettings(nginxBase, Pki::Get().caFile);
