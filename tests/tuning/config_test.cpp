@@ -310,7 +310,7 @@ TEST_F(LaunchTest, OnlyHttpsAddressesAreFetched) {
   plain.set_logger([&](const httplib::Request&, const httplib::Response&) { asked.fetch_add(1); });
   const std::string hostPort = "127.0.0.1:" + std::to_string(port);
 
-  for (const std::string address : {"http://" + hostPort, "HTTP://" + hostPort, hostPort,
+  for (const std::string& address : {"http://" + hostPort, "HTTP://" + hostPort, hostPort,
                                     "ftp://" + hostPort}) {
     NextProcess();
     rj::Prefs().DeleteAll();

@@ -138,7 +138,7 @@ TEST_F(NginxExportTest, GameFetchesFromTheExportAsFromTheServer) {
   rj::HttpRequestOptions options;
   options.caFile = Pki::Get().caFile;
   const std::string nginxBase = "https://127.0.0.1:" + std::to_string(port);
-  for (const std::string target : {
+  for (const char* const request : {
            "/krappfirsttime?cv=V2&ai=com.test.rampjet&di=abc",
            "/krappeverytime?cv=V2&ai=com.test.rampjet&di=00000000-0000-0000-0000-000000000001&ua=ANDROID",
            "/krappeverytime?cv=V2&ai=only.every.time&di=",
@@ -147,6 +147,7 @@ TEST_F(NginxExportTest, GameFetchesFromTheExportAsFromTheServer) {
            "/krappeverytime?cv=V2&di=x",
            "/elsewhere?ai=only.every.time",
        }) {
+    const std::string target = request;
     const rj::HttpResult fromNginx = rj::HttpGet(nginxBase + target, options);
     const rj::HttpResult fromServer = rj::HttpGet(server.BaseUrl() + target, options);
     EXPECT_EQ(fromNginx.outcome, fromServer.outcome) << target << ": " << fromNginx.error;

@@ -41,8 +41,12 @@ std::string ReadAll(const std::string& path) {
 ProcessRun RunServer(const std::vector<std::string>& args) {
   const std::string dir = nettest::TestPki::Get().dir;
   // A server that started by mistake is stopped instead of holding the test.
-  std::string command = "timeout 10 " + ShellQuoted(std::string(RAMPJET_BINARY_DIR) + "/apps/config-server/rampjet-config-server");
-  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  std::string command = "timeout 10 ";
+  command += ShellQuoted(std::string(RAMPJET_BINARY_DIR) + "/apps/config-server/rampjet-config-server");
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += ShellQuoted(arg);
+  }
   command += " >" + ShellQuoted(dir + "/cli-out.txt") + " 2>" + ShellQuoted(dir + "/cli-err.txt") + " </dev/null";
   ProcessRun run;
   const int raw = std::system(command.c_str());

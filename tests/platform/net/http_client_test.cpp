@@ -118,7 +118,7 @@ TEST_F(HttpClientTest, PlainHttpAndOtherSchemesAreRefusedUnsent) {
   // Something listens on the port, so a client that tried would be answered or reset.
   RunningServer server(TestPki::Get().good, AnswersFile());
   const std::string rest = "127.0.0.1:" + std::to_string(server.port()) + "/krappeverytime";
-  for (const std::string url : {"http://" + rest, "HTTP://" + rest, "ftp://" + rest, rest}) {
+  for (const std::string& url : {"http://" + rest, "HTTP://" + rest, "ftp://" + rest, rest}) {
     rj::HttpResult r = HttpGet(url, WithTestCa());
     EXPECT_EQ(r.outcome, HttpOutcome::NetworkError) << url;
     EXPECT_EQ(r.failure, rj::HttpFailure::Refused) << url;
