@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libgl-dev libglew-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libnlopt-dev
   xvfb xauth libgl1-mesa-dri
+  nginx
 )
 
 missing=()

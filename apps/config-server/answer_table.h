@@ -26,9 +26,13 @@ class AnswerTable {
   /// to application `appId`; nullopt when there is none.
   std::optional<std::string> Find(const std::string& appId, const std::string& path) const;
 
+  using Entries = std::map<std::string, std::map<std::string, std::string>>;
+  /// Every application id (with "default") and its bodies by path.
+  const Entries& entries() const { return entries_; }
+
  private:
   // application id -> path -> body
-  std::map<std::string, std::map<std::string, std::string>> entries_;
+  Entries entries_;
 };
 
 }  // namespace configserver

@@ -1,14 +1,19 @@
 #include "config_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "answer_table.h"
 #include "cert_maker.h"
@@ -18,9 +23,71 @@ namespace {
 
 const char* const kPaths[] = {"/krappfirsttime", "/krappeverytime"};
 
+constexpr time_t kReadTimeoutSeconds = 1;
+constexpr time_t kKeepAliveSeconds = 1;
+// Connections served at the same time; more wait for a free thread.
+constexpr size_t kMaxConnectionThreads = 512;
+
 // Set by a handler that logged its request itself, for the logger that runs
 // after the answer on the same worker thread.
 thread_local bool loggedByHandler = false;
+
+// Runs each connection on a thread of its own, starting threads as needed up
+// to a cap: a connection that is held open without a word occupies its thread
+// only until the read timeout, and never makes a real request wait behind it
+// (a fixed pool of a few threads could be filled by idle connections alone).
+class GrowingTaskQueue : public httplib::TaskQueue {
+ public:
+  explicit GrowingTaskQueue(size_t maxThreads) : maxThreads_(maxThreads) {}
+  ~GrowingTaskQueue() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(fn));
+      if (idle_ < jobs_.size() && threads_.size() < maxThreads_) {
+        threads_.emplace_back([this] { Work(); });
+      }
+    }
+    changed_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    // No thread is started once stopping_ is set, so the list is final.
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        ++idle_;
+        changed_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+        --idle_;
+        if (jobs_.empty()) return;  // stopping, nothing left
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+  const size_t maxThreads_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;
+  bool stopping_ = false;
+};
 
 void PrintLine(const std::string& line) {
   std::fprintf(stdout, "%s\n", line.c_str());
@@ -114,6 +181,33 @@ bool ConfigServer::Start(std::string* error) {
   }
   // Without it every answer waits on Nagle's algorithm and delayed ACKs (~40 ms).
   server->set_tcp_nodelay(true);
+  // A client that connects and says nothing (or stops half-way) is dropped
+  // after a second; one that keeps its connection between requests, after a
+  // second of silence. The game's requests take milliseconds.
+  server->set_read_timeout(kReadTimeoutSeconds, 0);
+  server->set_write_timeout(kReadTimeoutSeconds, 0);
+  server->set_keep_alive_timeout(kKeepAliveSeconds);
+  server->new_task_queue = [] { return new GrowingTaskQueue(kMaxConnectionThreads); };
+  // The library listens with a backlog of 5: a burst of connections (idle
+  // ones included) would fill it and make real clients' connects wait for
+  // SYN retries (1 s, 3 s, ...). The socket is remembered here and given a
+  // full backlog once bound. SO_REUSEADDR only: a second server on the same
+  // port must fail, not share it.
+  std::atomic<int> listenFd{-1};
+  server->set_socket_options([&listenFd](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenFd.store(sock);
+  });
+  // Browsers (the web build) may read the answers from any page; a GET with
+  // no headers of its own needs nothing more than the origin header.
+  server->set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+  server->Options(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", "*");
+    res.set_header("Access-Control-Max-Age", "86400");
+  });
   Impl* impl = impl_.get();
   for (const char* path : kPaths) {
     server->Get(path, [impl](const httplib::Request& req, httplib::Response& res) { impl->Answer(req, res); });
@@ -131,6 +225,8 @@ bool ConfigServer::Start(std::string* error) {
   if (port <= 0) {
     return fail("cannot listen on " + host + ":" + std::to_string(impl_->options.port));
   }
+  // Linux takes a second listen() on a listening socket as a new backlog.
+  if (listenFd.load() >= 0) ::listen(listenFd.load(), SOMAXCONN);
   impl_->port = port;
   impl_->server = std::move(server);
   httplib::SSLServer* running = impl_->server.get();

@@ -43,9 +43,12 @@ void LocalizationManager::OnDestroy() {
 
 void LocalizationManager::Init() {
   for (const std::string& file : languageFiles) {
-    const std::optional<std::string> text = rj::Resources::LoadText(file);
+    std::string readError;
+    const std::optional<std::string> text =
+        rj::Resources::LoadText(file, kMaxLanguageFileBytes, &readError);
     if (!text) {
-      rj::Log::Error(rj::Format("Language file {0} could not be read; it is skipped.", file));
+      rj::Log::Error(
+          rj::Format("Language file {0} could not be read ({1}); it is skipped.", file, readError));
       continue;
     }
     Language language;

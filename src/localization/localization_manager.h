@@ -4,6 +4,7 @@
 // GetText answers in. Lives for the whole run (kept across scene loads); a
 // later copy removes its own scene object.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ class LocalizationManager : public rj::Component {
  public:
   /// Text returned for a key that no loaded language holds.
   static constexpr std::string_view kUndefined = "Undefined";
+  /// Largest language file loaded (bytes); a larger one is skipped unread
+  /// with an error. The shipped files are a few kilobytes.
+  static constexpr size_t kMaxLanguageFileBytes = 4u << 20;
 
   /// The live manager, or null before the first one has been created (and
   /// after it has been destroyed).

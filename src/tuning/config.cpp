@@ -1,5 +1,6 @@
 #include "tuning/config.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/engine/log.h"
@@ -30,6 +31,13 @@ struct State {
   std::optional<Settings> settings;
   int launchHookId = 0;
 };
+
+bool IsHttpsAddress(std::string_view address) {
+  return address.size() >= 8 && std::equal(address.begin(), address.begin() + 8, "https://",
+                                           [](char a, char b) {
+                                             return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+                                           });
+}
 
 State& S() {
   static State state;
@@ -71,7 +79,16 @@ void Config::OnGameLaunch() {
   options.caFile = s.settings->CaFile();
   options.connectTimeoutMs = s.settings->ConnectTimeoutMs();
   options.totalTimeoutMs = s.settings->TotalTimeoutMs();
+  options.maxBodyBytes = static_cast<size_t>(s.settings->MaxAnswerBytes());
   Fetcher::SetRequestOptions(options);
+  Fetcher::SetDeadlineMs(s.settings->FetchDeadlineMs());
+  if (!IsHttpsAddress(s.settings->HostAddress())) {
+    rj::Log::Error("Configuration server address \"" + s.settings->HostAddress() +
+                   "\" refused: only https:// addresses are used, a plain http:// server could "
+                   "not be checked; nothing is fetched and the stored and built-in tuning "
+                   "stays in use");
+    return;
+  }
 
   rj::PreferenceStore& store = rj::Prefs();
   if (store.HasKey(FIRST_TIME_SAVE_ID)) {
@@ -123,7 +140,7 @@ void Config::OnServerResponseForFirstTime(const Fetcher::Response& response) {
     rj::Log::Error(rj::Format(
         "There was an error trying to fetch dynamic config for first time. Error code is {0} with "
         "message {1}.",
-        response.errorCode, response.message));
+        response.errorCode, rj::ClipForLog(response.message)));
     s.firstTimeId = std::string(kNoGroupId);
   }
   rj::PreferenceStore& store = rj::Prefs();
@@ -140,7 +157,7 @@ void Config::OnServerResponseForEverytime(const Fetcher::Response& response) {
     rj::Log::Error(rj::Format(
         "There was an error trying to fetch dynamic config for every time. Error code is {0} with "
         "message {1}.",
-        response.errorCode, response.message));
+        response.errorCode, rj::ClipForLog(response.message)));
     s.everyTimeId += kNoGroupId;
   }
   const std::string testingId = s.testingIdPrefix + s.everyTimeId + s.firstTimeId;

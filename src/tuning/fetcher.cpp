@@ -1,5 +1,8 @@
 #include "tuning/fetcher.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/application.h"
@@ -18,9 +21,38 @@ rj::HttpRequestOptions& Options() {
     rj::HttpRequestOptions defaults;
     defaults.connectTimeoutMs = Settings::kDefaultConnectTimeoutMs;
     defaults.totalTimeoutMs = Settings::kDefaultTotalTimeoutMs;
+    defaults.maxBodyBytes = Settings::kDefaultMaxAnswerBytes;
     return defaults;
   }();
   return options;
+}
+
+int& DeadlineMs() {
+  static int deadlineMs = Settings::kDefaultFetchDeadlineMs;
+  return deadlineMs;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The options of the next try: the configured limits cut to what is left of
+// the deadline; nullopt when nothing (not even a millisecond) is left.
+std::optional<rj::HttpRequestOptions> TryOptions(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left < 1) return std::nullopt;
+  rj::HttpRequestOptions options = Options();
+  const int leftMs = static_cast<int>(std::min<long long>(left, 1 << 30));
+  // 0 means "no limit" to the client, so a limit is always set here.
+  options.totalTimeoutMs = options.totalTimeoutMs > 0 ? std::min(options.totalTimeoutMs, leftMs) : leftMs;
+  options.connectTimeoutMs =
+      options.connectTimeoutMs > 0 ? std::min(options.connectTimeoutMs, leftMs) : leftMs;
+  return options;
+}
+
+void LogDeadlinePassed(int attempts) {
+  rj::Log::Warning(rj::Format(
+      "Configuration fetch: gave up after {0} of {1} tries, its deadline of {2} ms has passed",
+      attempts, Constants::TRIES_BEFORE_ABORTING, DeadlineMs()));
 }
 
 Fetcher::Transport& LocalTransport() {
@@ -33,10 +65,15 @@ Fetcher::TransferObserver& Observer() {
   return observer;
 }
 
-rj::HttpResult Get(const std::string& url) {
-  const Fetcher::Transport& local = LocalTransport();
-  rj::HttpResult result = local ? local(url) : rj::HttpGet(url, Options());
+void Observe(const std::string& url, const rj::HttpResult& result) {
   if (const Fetcher::TransferObserver& observe = Observer()) observe(url, result);
+}
+
+// One try: the local transport when one is set, else the network.
+rj::HttpResult Transfer(const std::string& url, const rj::HttpRequestOptions& options) {
+  const Fetcher::Transport& local = LocalTransport();
+  rj::HttpResult result = local ? local(url) : rj::HttpGet(url, options);
+  Observe(url, result);
   return result;
 }
 
@@ -51,9 +88,38 @@ void Fetcher::SetRequestOptions(rj::HttpRequestOptions options) { Options() = st
 
 const rj::HttpRequestOptions& Fetcher::requestOptions() { return Options(); }
 
+void Fetcher::SetDeadlineMs(int deadlineMs) {
+  DeadlineMs() = deadlineMs > 0 ? deadlineMs : Settings::kDefaultFetchDeadlineMs;
+}
+
+int Fetcher::deadlineMs() { return DeadlineMs(); }
+
 void Fetcher::SetTransport(Transport transport) { LocalTransport() = std::move(transport); }
 
 void Fetcher::SetTransferObserver(TransferObserver observer) { Observer() = std::move(observer); }
+
+bool Fetcher::ShouldRetry(const rj::HttpResult& result, int attempt) {
+  switch (result.failure) {
+    case rj::HttpFailure::Certificate:
+      rj::Log::Error("Configuration fetch: the server's certificate or host name did not verify (" +
+                     result.error + "); not retried");
+      return false;
+    case rj::HttpFailure::TooLarge:
+      rj::Log::Error("Configuration fetch: " + result.error + "; not retried");
+      return false;
+    case rj::HttpFailure::Refused:
+      rj::Log::Error("Configuration fetch: " + result.error);
+      return false;
+    case rj::HttpFailure::Cancelled:
+      return false;
+    case rj::HttpFailure::None:
+    case rj::HttpFailure::Transient:
+      break;
+  }
+  rj::Log::Warning(rj::Format("Configuration fetch: try {0} of {1} failed: {2}", attempt + 1,
+                              Constants::TRIES_BEFORE_ABORTING, result.error));
+  return true;
+}
 
 Fetcher::Response Fetcher::ToResponse(const rj::HttpResult& result) {
   if (result.outcome == rj::HttpOutcome::HttpError) {
@@ -66,9 +132,18 @@ Fetcher::Response Fetcher::ToResponse(const rj::HttpResult& result) {
 void Fetcher::BlockingFetch(const std::string& url, const HTTPResponseDeliverer& deliverer) {
   rj::Log::Info("URL FETCH : " + url);
   SpawnInstanceIfNeeded();
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DeadlineMs());
   for (int attempt = 0; attempt < Constants::TRIES_BEFORE_ABORTING; ++attempt) {
-    const rj::HttpResult result = Get(url);
-    if (result.outcome == rj::HttpOutcome::NetworkError) continue;
+    const std::optional<rj::HttpRequestOptions> options = TryOptions(deadline);
+    if (!options) {
+      LogDeadlinePassed(attempt);
+      break;
+    }
+    const rj::HttpResult result = Transfer(url, *options);
+    if (result.outcome == rj::HttpOutcome::NetworkError) {
+      if (!ShouldRetry(result, attempt)) break;
+      continue;
+    }
     deliverer(ToResponse(result));
     return;
   }
@@ -82,15 +157,27 @@ void Fetcher::Fetch(const std::string& url, HTTPResponseDeliverer deliverer) {
 }
 
 rj::Routine Fetcher::FetchRoutine(std::string url, HTTPResponseDeliverer deliverer) {
-  if (LocalTransport()) {
-    deliverer(ToResponse(Get(url)));
-    co_return;
-  }
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DeadlineMs());
   for (int attempt = 0; attempt < Constants::TRIES_BEFORE_ABORTING; ++attempt) {
-    rj::HttpRequestHandle request = rj::HttpGetAsync(url, Options());
-    co_await rj::WaitUntil{[&request] { return request.isDone(); }};
-    if (request.result().outcome == rj::HttpOutcome::NetworkError) continue;
-    deliverer(ToResponse(request.result()));
+    const std::optional<rj::HttpRequestOptions> options = TryOptions(deadline);
+    if (!options) {
+      LogDeadlinePassed(attempt);
+      break;
+    }
+    rj::HttpResult result;
+    if (LocalTransport()) {
+      result = Transfer(url, *options);
+    } else {
+      rj::HttpRequestHandle request = rj::HttpGetAsync(url, *options);
+      co_await rj::WaitUntil{[&request] { return request.isDone(); }};
+      result = request.result();
+      Observe(url, result);
+    }
+    if (result.outcome == rj::HttpOutcome::NetworkError) {
+      if (!ShouldRetry(result, attempt)) break;
+      continue;
+    }
+    deliverer(ToResponse(result));
     co_return;
   }
   deliverer(Response(0, std::string(NETWORK_ERROR)));

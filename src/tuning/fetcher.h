@@ -1,6 +1,9 @@
 #pragma once
 // HTTP fetch with retries for the configuration requests: up to
-// TRIES_BEFORE_ABORTING transfers, retrying only failures at the network level.
+// TRIES_BEFORE_ABORTING transfers within one total deadline, retrying only
+// network failures that another try could mend (not a certificate or host
+// name that did not verify, an answer over the size limit, or an address that
+// is not https://).
 
 #include <cstdint>
 #include <functional>
@@ -47,10 +50,13 @@ class Fetcher : public rj::Component {
   /// Owned by its scene object.
   static Fetcher* SpawnInstanceIfNeeded();
 
-  /// Certificate bundle and time limits of every later try (each try gets the
-  /// full limits).
+  /// Certificate bundle, answer size limit and time limits of every later try
+  /// (each try gets its limits, cut to what is left of the deadline).
   static void SetRequestOptions(rj::HttpRequestOptions options);
   static const rj::HttpRequestOptions& requestOptions();
+  /// Total time one fetch may take across all its tries (milliseconds, > 0).
+  static void SetDeadlineMs(int deadlineMs);
+  static int deadlineMs();
 
   /// Answers a request in place of the network (e.g. a tuning answer read from
   /// a local file); it gets the full URL and returns what a transfer would.
@@ -63,6 +69,8 @@ class Fetcher : public rj::Component {
 
  private:
   static Response ToResponse(const rj::HttpResult& result);
+  /// Logs a try's network failure; true when another try may help.
+  static bool ShouldRetry(const rj::HttpResult& result, int attempt);
   rj::Routine FetchRoutine(std::string url, HTTPResponseDeliverer deliverer);
 };
 

@@ -75,7 +75,7 @@ std::string JSONUtils::ExtractIDAndUpdateDynamicVariables(std::string_view json)
     if (res == nullptr) {
       rj::Log::Error(rj::Format(
           "Result field \"res\" could not be found in the JSON string. JSON string given : {0}",
-          json));
+          rj::ClipForLog(json)));
       return std::string(kNoGroupId);
     }
     if (!res->IsObject()) {
@@ -96,7 +96,7 @@ std::string JSONUtils::ExtractIDAndUpdateDynamicVariables(std::string_view json)
     }
   } catch (const MalformedAnswer& failure) {
     rj::Log::Error(rj::Format("There was an error trying to parse json \"{0}\". Error was {1} ({2})",
-                              json, failure.what(),
+                              rj::ClipForLog(json), failure.what(),
                               "at KRSDK::JSONUtils::ExtractIDAndUpdateDynamicVariables, " +
                                   failure.where));
   }

@@ -44,6 +44,10 @@ std::optional<Settings> Settings::Load() {
       PositiveOr(asset.GetInt("connectTimeoutMs", kDefaultConnectTimeoutMs), kDefaultConnectTimeoutMs);
   settings.totalTimeoutMs =
       PositiveOr(asset.GetInt("totalTimeoutMs", kDefaultTotalTimeoutMs), kDefaultTotalTimeoutMs);
+  settings.fetchDeadlineMs =
+      PositiveOr(asset.GetInt("fetchDeadlineMs", kDefaultFetchDeadlineMs), kDefaultFetchDeadlineMs);
+  settings.maxAnswerBytes =
+      PositiveOr(asset.GetInt("maxAnswerBytes", kDefaultMaxAnswerBytes), kDefaultMaxAnswerBytes);
 
   const Overrides& overrides = RunTimeOverrides();
   if (!overrides.hostAddress.empty()) settings.hostAddress = overrides.hostAddress;

@@ -28,6 +28,10 @@ class Settings {
   int ConnectTimeoutMs() const { return connectTimeoutMs; }
   /// Limit for one whole transfer, per try (milliseconds).
   int TotalTimeoutMs() const { return totalTimeoutMs; }
+  /// Limit for one fetch across all its tries (milliseconds).
+  int FetchDeadlineMs() const { return fetchDeadlineMs; }
+  /// Largest answer accepted (bytes).
+  int MaxAnswerBytes() const { return maxAnswerBytes; }
 
   /// Replaces the asset's server address in every later Load (the apps'
   /// --config-server). Empty removes the override.
@@ -45,9 +49,16 @@ class Settings {
   std::string caFile;
   int connectTimeoutMs = kDefaultConnectTimeoutMs;
   int totalTimeoutMs = kDefaultTotalTimeoutMs;
+  int fetchDeadlineMs = kDefaultFetchDeadlineMs;
+  int maxAnswerBytes = kDefaultMaxAnswerBytes;
 
-  static constexpr int kDefaultConnectTimeoutMs = 3000;
-  static constexpr int kDefaultTotalTimeoutMs = 5000;
+  static constexpr int kDefaultConnectTimeoutMs = 2000;
+  static constexpr int kDefaultTotalTimeoutMs = 3000;
+  /// A launch sends at most two fetches, so it waits at most twice this
+  /// (7 s on a first launch, 3.5 s later), with room for the set-up around them.
+  static constexpr int kDefaultFetchDeadlineMs = 3500;
+  /// Configuration answers are a few hundred bytes; 1 MiB leaves ample room.
+  static constexpr int kDefaultMaxAnswerBytes = 1 << 20;
 };
 
 }  // namespace KRSDK

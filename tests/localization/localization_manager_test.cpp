@@ -135,8 +135,11 @@ TEST_F(LocalizationManagerTest, BrokenFilesAreSkippedAndTheRestStillWorks) {
       WriteAsset("lang/nokey.xml",
                  "<Language ID=\"3\" LANG=\"Italian\"><Text key=\"K\">K-3</Text><Text>x</Text></Language>"),
       WriteAsset("lang/badid.xml", "<Language ID=\"four\" LANG=\"Spanish\"/>"),
+      WriteAsset("lang/huge.xml", "<Language ID=\"1\" LANG=\"Portuguese\"><Text key=\"K\">"),
       WriteLanguage(2, {"K"}),
   };
+  // 130 MB (sparse: it costs no disk), refused by its size before any of it is read.
+  std::filesystem::resize_file(assets_ / "lang/huge.xml", 130u << 20);
   rj::LogCapture log;
   int events = 0;
   LocalizationManager& manager = CreateManager(files, &events);
@@ -144,7 +147,11 @@ TEST_F(LocalizationManagerTest, BrokenFilesAreSkippedAndTheRestStillWorks) {
   ASSERT_EQ(manager.languages.size(), 2u);
   EXPECT_EQ(manager.languages[0].languageID, 0);
   EXPECT_EQ(manager.languages[1].languageID, 2) << "files after a broken one still load";
-  for (const char* file : {"lang/broken.xml", "lang/missing.xml", "lang/nokey.xml", "lang/badid.xml"}) {
+  EXPECT_EQ(log.Count("Language file lang/huge.xml could not be read (is 136314880 bytes, over the "
+                      "limit of 4194304); it is skipped."),
+            1);
+  for (const char* file : {"lang/broken.xml", "lang/missing.xml", "lang/nokey.xml", "lang/badid.xml",
+                           "lang/huge.xml"}) {
     int errors = 0;
     for (const rj::LogLine& line : log.lines()) {
       if (line.level == rj::LogLevel::Error && line.text.find(file) != std::string::npos) ++errors;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
 #include <chrono>
+#include <optional>
+#include <thread>
 #include <cstdint>
 #include <string>
 
@@ -217,32 +222,115 @@ TEST_F(LaunchTest, HttpErrorStatusIsDeliveredWithoutRetrying) {
   EXPECT_EQ(rj::Prefs().GetString("firstTimeId"), "000");
 }
 
-TEST_F(LaunchTest, SilentServerCannotHoldTheLaunch) {
-  tuningtest::SilentServer silent;
-  WriteSettings("https://127.0.0.1:" + std::to_string(silent.port()), Pki::Get().caFile, 200, 200);
-  rj::Prefs().SetInt("KRSDK_FIRST_TIME", 1);
+// A server that holds the connection cannot hold the launch longer than the
+// fetch deadline per request: each try gets at most what is left of it.
+struct StallCase {
+  const char* name;
+  bool trickle;      // sends a byte every 0.5 s instead of nothing at all
+  bool firstLaunch;  // two fetches instead of one
+};
+
+class StallingServerTest : public LaunchTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(StallingServerTest, LaunchWaitsNoLongerThanTheDeadlinePerFetch) {
+  const StallCase& c = GetParam();
+  std::optional<tuningtest::SilentServer> silent;
+  std::optional<tuningtest::TrickleServer> trickle;
+  const int port = c.trickle ? trickle.emplace().port() : silent.emplace().port();
+  // Each try alone could take 900 ms; three of them would be 2.7 s per fetch.
+  WriteSettings("https://127.0.0.1:" + std::to_string(port), Pki::Get().caFile, 900, 900,
+                "com.test.rampjet", /*fetchDeadlineMs=*/1000);
+  if (!c.firstLaunch) rj::Prefs().SetInt("KRSDK_FIRST_TIME", 1);
   rj::LogCapture log;
 
   const auto start = std::chrono::steady_clock::now();
   Config::OnGameLaunch();
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
+  const int fetches = c.firstLaunch ? 2 : 1;
+  EXPECT_LT(elapsed, fetches * std::chrono::milliseconds(1000 + 400));
   EXPECT_EQ(log.Count(kEveryTimeNetworkError), 1);
-  // Three tries of 200 ms each; the bound only guards against waiting for ever.
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  EXPECT_EQ(log.Count(kFirstTimeNetworkError), c.firstLaunch ? 1 : 0);
+  // The tries are kept: the second one runs in what the first left over.
+  EXPECT_EQ(log.CountContaining("Configuration fetch: try 2 of 3 failed"), fetches);
 }
 
-TEST_F(LaunchTest, CertificateThatDoesNotVerifyIsANetworkFailure) {
-  ConfigServerProcess server(WriteAnswers(kAnswers), /*trustedCert=*/false);
-  WriteSettings(server.BaseUrl(), Pki::Get().caFile);
-  rj::LogCapture log;
+INSTANTIATE_TEST_SUITE_P(, StallingServerTest,
+                         ::testing::Values(StallCase{"SilentFirst", false, true},
+                                           StallCase{"SilentLater", false, false},
+                                           StallCase{"TrickleFirst", true, true},
+                                           StallCase{"TrickleLater", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-  Config::OnGameLaunch();
+TEST_F(LaunchTest, FailuresAnotherTryCannotMendAreNotRetried) {
+  // A certificate from a CA nobody trusts: the handshake fails, no request is read.
+  {
+    ConfigServerProcess server(WriteAnswers(kAnswers), /*trustedCert=*/false);
+    WriteSettings(server.BaseUrl(), Pki::Get().caFile);
+    rj::LogCapture log;
+    Config::OnGameLaunch();
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(log.Count(kFirstTimeNetworkError), 1);
+    EXPECT_EQ(log.Count(kEveryTimeNetworkError), 1);
+    EXPECT_EQ(log.CountContaining("Configuration fetch: the server's certificate or host name did "
+                                  "not verify ("),
+              2);
+    EXPECT_EQ(log.CountContaining("Configuration fetch: try "), 0);
+    EXPECT_EQ(static_cast<int64_t>(DVR::GRAVITY), 60);
+  }
+  // An answer over the size limit is read once per request and applies nothing.
+  NextProcess();
+  rj::Prefs().DeleteAll();
+  {
+    const std::string padding(2000, ' ');
+    ConfigServerProcess server(WriteAnswers(R"({"default": {
+        "krappfirsttime": "{\"res\": {\"F_GRAVITY\": 45}})" + padding + R"(",
+        "krappeverytime": {"res": {"s_id": "007"}}}})"));
+    WriteSettings(server.BaseUrl(), Pki::Get().caFile, 1000, 2000, "com.test.rampjet", 0,
+                  /*maxAnswerBytes=*/1000);
+    rj::LogCapture log;
+    Config::OnGameLaunch();
+    EXPECT_EQ(CountPath(server.Requests(), "krappfirsttime"), 1);
+    EXPECT_EQ(log.Count("Configuration fetch: answer larger than 1000 bytes; not retried"), 1);
+    EXPECT_EQ(log.Count(kFirstTimeNetworkError), 1);
+    EXPECT_EQ(static_cast<int64_t>(DVR::GRAVITY), 60);
+    EXPECT_EQ(Config::NTESTING_ID(), 888007000);
+  }
+}
 
-  EXPECT_TRUE(server.Requests().empty());
-  EXPECT_EQ(log.Count(kFirstTimeNetworkError), 1);
-  EXPECT_EQ(log.Count(kEveryTimeNetworkError), 1);
-  EXPECT_EQ(static_cast<int64_t>(DVR::GRAVITY), 60);
+TEST_F(LaunchTest, OnlyHttpsAddressesAreFetched) {
+  // A plain HTTP server that would hand out a value if it were asked.
+  httplib::Server plain;
+  plain.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"res": {"s_id": "123", "F_GRAVITY": 45}})", "application/json");
+  });
+  const int port = plain.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { plain.listen_after_bind(); });
+  std::atomic<int> asked{0};
+  plain.set_logger([&](const httplib::Request&, const httplib::Response&) { asked.fetch_add(1); });
+  const std::string hostPort = "127.0.0.1:" + std::to_string(port);
+
+  for (const std::string& address : {"http://" + hostPort, "HTTP://" + hostPort, hostPort,
+                                    "ftp://" + hostPort}) {
+    NextProcess();
+    rj::Prefs().DeleteAll();
+    WriteSettings(address, "");
+    rj::LogCapture log;
+    Config::OnGameLaunch();
+    EXPECT_EQ(log.Count("Configuration server address \"" + address +
+                        "\" refused: only https:// addresses are used, a plain http:// server "
+                        "could not be checked; nothing is fetched and the stored and built-in "
+                        "tuning stays in use"),
+              1)
+        << address;
+    EXPECT_EQ(log.CountContaining("URL FETCH"), 0) << address;
+    EXPECT_EQ(static_cast<int64_t>(DVR::GRAVITY), 60) << address;
+    // Nothing was sent, so the first-time request is still to come.
+    EXPECT_FALSE(rj::Prefs().HasKey("KRSDK_FIRST_TIME")) << address;
+  }
+  plain.stop();
+  serving.join();
+  EXPECT_EQ(asked.load(), 0);
 }
 
 TEST_F(LaunchTest, NonJsonAnswerKeepsDefaults) {

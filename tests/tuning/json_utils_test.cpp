@@ -150,3 +150,30 @@ TEST_F(JsonUtilsTest, MalformedAnswersStopThePassAndKeepWhatWasApplied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JsonUtilsTest, LoggedAnswersAreCutToTheirFirst64KiBWithTheirLength) {
+  const std::string notJson = "<html>" + std::string(300000, 'x');
+  const std::string noRes = R"({"other": ")" + std::string(300000, 'y') + R"("})";
+  for (const std::string& answer : {notJson, noRes}) {
+    log.Clear();
+    EXPECT_EQ(JSONUtils::ExtractIDAndUpdateDynamicVariables(answer), "000");
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string& line = log.lines()[0].text;
+    EXPECT_LT(line.size(), (64u << 10) + 300);
+    EXPECT_NE(line.find(answer.substr(0, 64u << 10) + "... [cut: " + std::to_string(answer.size()) +
+                        " bytes in all]"),
+              std::string::npos);
+  }
+}
+
+TEST(ClipForLogTest, KeepsShortTextAndCutsLongTextOnACharacterBoundary) {
+  EXPECT_EQ(rj::ClipForLog("abc", 3), "abc");
+  EXPECT_EQ(rj::ClipForLog("abcd", 3), "abc... [cut: 4 bytes in all]");
+  // "é" is two bytes; a cut inside it keeps the whole character out.
+  EXPECT_EQ(rj::ClipForLog("ab\xC3\xA9z", 3), "ab... [cut: 5 bytes in all]");
+  EXPECT_EQ(rj::ClipForLog("ab\xC3\xA9z", 4), "ab\xC3\xA9... [cut: 5 bytes in all]");
+}
+
+}  // namespace

@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -146,6 +149,34 @@ SilentServer::SilentServer() {
 
 SilentServer::~SilentServer() { ::close(fd_); }
 
+struct TrickleServer::Impl {
+  httplib::SSLServer server;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+  Impl() : server(Pki::Get().goodCert.c_str(), Pki::Get().goodKey.c_str()) {}
+};
+
+TrickleServer::TrickleServer() : impl_(std::make_unique<Impl>()) {
+  Impl* impl = impl_.get();
+  impl->server.Get(".*", [impl](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [impl](size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 10 && !impl->stop.load(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      return !impl->stop.load() && sink.write(" ", 1);
+    });
+  });
+  port_ = impl->server.bind_to_any_port("127.0.0.1");
+  impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+  while (!impl->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TrickleServer::~TrickleServer() {
+  impl_->stop.store(true);
+  impl_->server.stop();
+  impl_->thread.join();
+}
+
 int ClosedPort() {
   int port = 0;
   const int fd = BindLoopback(port);
@@ -171,6 +202,7 @@ void LaunchTest::SetUp() {
   KRSDK::Config::ResetForTests();
   KRSDK::Settings::ClearOverridesForTests();
   KRSDK::Fetcher::SetRequestOptions({});
+  KRSDK::Fetcher::SetDeadlineMs(KRSDK::Settings::kDefaultFetchDeadlineMs);
 }
 
 void LaunchTest::TearDown() {
@@ -184,13 +216,17 @@ void LaunchTest::TearDown() {
 }
 
 void LaunchTest::WriteSettings(const std::string& hostAddress, const std::string& caFile,
-                               int connectTimeoutMs, int totalTimeoutMs, const std::string& appId) {
+                               int connectTimeoutMs, int totalTimeoutMs, const std::string& appId,
+                               int fetchDeadlineMs, int maxAnswerBytes) {
+  std::string limits;
+  if (fetchDeadlineMs > 0) limits += ",\n  \"fetchDeadlineMs\": " + std::to_string(fetchDeadlineMs);
+  if (maxAnswerBytes > 0) limits += ",\n  \"maxAnswerBytes\": " + std::to_string(maxAnswerBytes);
   WriteFile(assetDir_ + "/settings/KRSDKSettings.json",
             "{\n  \"androidAppID\": \"" + appId +
                 "\",\n  \"iOSAppID\": \"1\",\n  \"attributionKey\": \"test-key\",\n"
                 "  \"hostAddress\": \"" + hostAddress + "\",\n  \"caFile\": \"" + caFile +
                 "\",\n  \"connectTimeoutMs\": " + std::to_string(connectTimeoutMs) +
-                ",\n  \"totalTimeoutMs\": " + std::to_string(totalTimeoutMs) + "\n}\n");
+                ",\n  \"totalTimeoutMs\": " + std::to_string(totalTimeoutMs) + limits + "\n}\n");
 }
 
 std::string LaunchTest::WriteAnswers(const std::string& json) {

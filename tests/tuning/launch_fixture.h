@@ -68,6 +68,20 @@ class SilentServer {
   int port_ = 0;
 };
 
+/// Completes the TLS handshake, sends the status line and headers of a
+/// chunked answer, then one byte every 0.5 s for as long as the client stays.
+class TrickleServer {
+ public:
+  TrickleServer();
+  ~TrickleServer();
+  int port() const { return port_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int port_ = 0;
+};
+
 /// A loopback port nobody listens on.
 int ClosedPort();
 
@@ -79,7 +93,8 @@ class LaunchTest : public ::testing::Test {
   /// Writes the app's KRSDKSettings asset.
   void WriteSettings(const std::string& hostAddress, const std::string& caFile,
                      int connectTimeoutMs = 1000, int totalTimeoutMs = 2000,
-                     const std::string& appId = "com.test.rampjet");
+                     const std::string& appId = "com.test.rampjet", int fetchDeadlineMs = 0,
+                     int maxAnswerBytes = 0);
   /// Writes an answers file for the configuration server; returns its path.
   std::string WriteAnswers(const std::string& json);
   /// Forgets everything a process holds, keeping the store and the files: the

@@ -88,4 +88,14 @@ int LogCapture::CountContaining(std::string_view fragment) const {
   return n;
 }
 
+std::string ClipForLog(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  size_t cut = limit;
+  // Back off over continuation bytes so that no character is split.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  std::string clipped(text.substr(0, cut));
+  clipped += "... [cut: " + std::to_string(text.size()) + " bytes in all]";
+  return clipped;
+}
+
 }  // namespace rj

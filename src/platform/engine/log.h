@@ -2,6 +2,7 @@
 // The runtime's log: information, warning and error lines. Lines go to every
 // registered sink (stderr by default); tests read them through LogCapture.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ class Log {
   /// Lowest level echoed to stderr (Info by default).
   static void SetEchoLevel(LogLevel level);
 };
+
+/// Longest piece of an outside text (an answer, a file) that goes into a log line.
+inline constexpr size_t kLogTextLimit = 64u << 10;
+
+/// `text` for a log line: whole when it fits in `limit` bytes, else its first
+/// `limit` bytes (not splitting a UTF-8 sequence) followed by
+/// "... [cut: N bytes in all]".
+std::string ClipForLog(std::string_view text, size_t limit = kLogTextLimit);
 
 /// Collects every log line written while it is alive.
 class LogCapture {

@@ -13,9 +13,6 @@
 namespace rj {
 namespace {
 
-// An answer this large is not one this client is meant for; stop reading it.
-constexpr size_t kMaxBodyBytes = 64u << 20;
-
 bool InitCurlOnce() {
   static std::once_flag once;
   static bool ok = false;
@@ -35,6 +32,7 @@ struct CancelHook {
 };
 
 struct Transfer {
+  size_t maxBodyBytes = 0;
   std::string body;
   std::string statusLine;
   bool tooLarge = false;
@@ -44,7 +42,7 @@ struct Transfer {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
-  if (t->body.size() + n > kMaxBodyBytes) {
+  if (n > t->maxBodyBytes - t->body.size()) {
     t->tooLarge = true;
     return 0;  // makes curl end the transfer with a write error
   }
@@ -66,11 +64,43 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-HttpResult NetworkFailure(std::string error) {
+HttpResult NetworkFailure(std::string error, HttpFailure failure = HttpFailure::Transient) {
   HttpResult r;
   r.outcome = HttpOutcome::NetworkError;
+  r.failure = failure;
   r.error = std::move(error);
   return r;
+}
+
+HttpFailure FailureOf(CURLcode code) {
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:  // certificate chain or host name
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return HttpFailure::Certificate;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpFailure::TooLarge;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return HttpFailure::Refused;
+    default:
+      return HttpFailure::Transient;
+  }
+}
+
+bool IsHttpsUrl(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    char c = url[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kScheme[i]) return false;
+  }
+  return true;
 }
 
 // Sets up the easy handle; false when curl refused an option.
@@ -80,7 +110,7 @@ bool Configure(CURL* easy, const std::string& url, const HttpRequestOptions& opt
   set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer));
   set(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()));
   set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
-  set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https"));
   set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
   set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
@@ -91,6 +121,9 @@ bool Configure(CURL* easy, const std::string& url, const HttpRequestOptions& opt
   }
   set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs)));
   set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs)));
+  // Refuses at once an answer whose announced length is over the limit; one
+  // without a length is stopped by OnBody when it gets there.
+  set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)));
   // Worker threads must not get signals from name lookups.
   set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody));
@@ -148,6 +181,12 @@ CURLcode Drive(CURL* easy, CancelHook* hook, bool& cancelled) {
 }
 
 HttpResult RunGet(const std::string& url, const HttpRequestOptions& options, CancelHook* hook) {
+  if (!IsHttpsUrl(url)) {
+    return NetworkFailure("refused " + url +
+                              ": only https:// addresses are fetched (a plain http:// peer "
+                              "could not be checked)",
+                          HttpFailure::Refused);
+  }
   if (!InitCurlOnce()) return NetworkFailure("libcurl could not be initialised");
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -155,19 +194,24 @@ HttpResult RunGet(const std::string& url, const HttpRequestOptions& options, Can
     return NetworkFailure("no curl handle could be made");
   }
   Transfer t;
+  t.maxBodyBytes = options.maxBodyBytes;
   HttpResult r;
   if (!Configure(easy, url, options, t)) {
-    r = NetworkFailure(t.errorBuffer[0] ? t.errorBuffer : "request options rejected");
+    r = NetworkFailure(t.errorBuffer[0] ? t.errorBuffer : "request options rejected",
+                       HttpFailure::Refused);
   } else {
     bool cancelled = false;
     CURLcode code = Drive(easy, hook, cancelled);
     if (cancelled) {
-      r = NetworkFailure("cancelled");
-    } else if (t.tooLarge) {
-      r = NetworkFailure("answer larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+      r = NetworkFailure("cancelled", HttpFailure::Cancelled);
+    } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      r = NetworkFailure("answer larger than " + std::to_string(options.maxBodyBytes) + " bytes",
+                         HttpFailure::TooLarge);
     } else if (code != CURLE_OK) {
-      r = NetworkFailure(t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
+      r = NetworkFailure(t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code),
+                         FailureOf(code));
     } else {
+      r.failure = HttpFailure::None;
       long status = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       r.statusCode = status;

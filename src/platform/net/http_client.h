@@ -1,8 +1,11 @@
 #pragma once
-// HTTP(S) GET requests. The server's certificate and host name are always
-// verified (against the system's trust store, or the CA file given); there is
-// no way to turn that off. Redirects are not followed.
+// HTTPS GET requests. Only https:// addresses are fetched: a plain http://
+// one is refused before anything is sent, since its peer could not be checked.
+// The server's certificate and host name are always verified (against the
+// system's trust store, or the CA file given); there is no way to turn that
+// off. Redirects are not followed.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,20 @@ enum class HttpOutcome {
   HttpError,     ///< the server answered with any other status (3xx included, as redirects are not followed)
 };
 
+/// Why a NetworkError happened, as far as it matters to a caller deciding
+/// whether another try could help.
+enum class HttpFailure {
+  None,         ///< not a NetworkError
+  Transient,    ///< refused, reset, name lookup, timeout: another try may succeed
+  Certificate,  ///< the certificate or the host name did not verify
+  TooLarge,     ///< the answer was larger than HttpRequestOptions::maxBodyBytes
+  Refused,      ///< the address was not an https:// one (or not a usable URL)
+  Cancelled,    ///< Cancel() or the handle was dropped
+};
+
+/// Whether another try of the same request could end differently.
+inline bool IsRetryable(HttpFailure failure) { return failure == HttpFailure::Transient; }
+
 /// Per-request settings.
 struct HttpRequestOptions {
   /// PEM file of the CA certificates to trust instead of the system's; empty
@@ -24,11 +41,16 @@ struct HttpRequestOptions {
   int connectTimeoutMs = 10000;
   /// Limit for the whole transfer (milliseconds; 0 = none).
   int totalTimeoutMs = 30000;
+  /// Largest answer body accepted (bytes); a larger one ends the transfer
+  /// with HttpFailure::TooLarge as soon as its size is known or exceeded.
+  size_t maxBodyBytes = 64u << 20;
 };
 
 /// What a request gave.
 struct HttpResult {
   HttpOutcome outcome = HttpOutcome::NetworkError;
+  /// The kind of a NetworkError; None otherwise.
+  HttpFailure failure = HttpFailure::Transient;
   /// HTTP status of the answer; 0 when there was none.
   long statusCode = 0;
   /// The answer's body (also for an HttpError).

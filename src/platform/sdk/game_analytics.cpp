@@ -93,10 +93,14 @@ void LocalGameAnalytics::AddProgressionEvent(ProgressionStatus status, std::stri
 
 void LocalGameAnalytics::AddDesignEvent(std::string_view eventId, std::optional<float> value) {
   const bool accepted = Accept(IsValidDesignId(eventId), eventId);
-  SdkFields fields{{"eventId", std::string(eventId)}};
-  if (value) fields.emplace_back("value", *value);
-  fields.emplace_back("accepted", accepted);
-  journal_.Call("AddDesignEvent", std::move(fields));
+  // Each record is built whole: growing a one-field list by emplace_back made
+  // GCC's optimiser see a write past the first allocation (-Wstringop-overflow).
+  if (value) {
+    journal_.Call("AddDesignEvent",
+                  {{"eventId", std::string(eventId)}, {"value", *value}, {"accepted", accepted}});
+  } else {
+    journal_.Call("AddDesignEvent", {{"eventId", std::string(eventId)}, {"accepted", accepted}});
+  }
 }
 
 void LocalGameAnalytics::AddResourceEvent(ResourceFlow flow, std::string_view currency, float amount,

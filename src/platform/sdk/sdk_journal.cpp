@@ -1,8 +1,14 @@
 #include "platform/sdk/sdk_journal.h"
 
-#include <charconv>
-#include <filesystem>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -56,6 +62,8 @@ std::string SdkRecord::Text(std::string_view key) const {
 
 SdkJournal::SdkJournal(std::string fileName) : fileName_(std::move(fileName)) {}
 
+SdkJournal::~SdkJournal() { CloseFile(); }
+
 void SdkJournal::Call(std::string_view name, SdkFields args) { Add(SdkRecord::Kind::Call, name, std::move(args)); }
 
 void SdkJournal::Event(std::string_view name, SdkFields args) { Add(SdkRecord::Kind::Event, name, std::move(args)); }
@@ -91,24 +99,71 @@ std::string SdkJournal::filePath() const {
   return (std::filesystem::path(folder) / fileName_).string();
 }
 
+void SdkJournal::OpenFile(bool truncate) {
+  fd_ = ::open(openPath_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0644);
+  if (fd_ < 0) {
+    failedToOpen_ = true;
+    Log::Warning("SDK journal could not be opened: " + openPath_ + " (" + std::strerror(errno) + ")");
+    return;
+  }
+  struct stat info {};
+  fileBytes_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+void SdkJournal::CloseFile() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  fileBytes_ = 0;
+}
+
+void SdkJournal::Rotate() {
+  CloseFile();
+  std::error_code ec;
+  std::filesystem::rename(openPath_, openPath_ + ".1", ec);
+  if (ec) {
+    // Starting afresh anyway keeps the bound; what was in the file is lost.
+    Log::Warning("SDK journal " + openPath_ + " could not be moved aside (" + ec.message() +
+                 "); it is started afresh");
+  }
+  OpenFile(/*truncate=*/true);
+}
+
 void SdkJournal::WriteLine(const std::string& line) {
   const std::string path = filePath();
   if (path.empty()) return;
   if (path != openPath_) {
-    file_.close();
-    file_.clear();
+    CloseFile();
     openPath_ = path;
     failedToOpen_ = false;
-    file_.open(path, std::ios::app);
-    if (!file_) {
-      failedToOpen_ = true;
-      Log::Warning("SDK journal could not be opened: " + path);
-    }
+    writeFailing_ = false;
+    OpenFile(/*truncate=*/false);
   }
   if (failedToOpen_) return;
-  // Flushed per line: the runner and tests read the file while the game runs.
-  file_ << line << '\n';
-  file_.flush();
+  const std::string text = line + '\n';
+  if (fileBytes_ > 0 && fileBytes_ + text.size() > fileLimit_) Rotate();
+  if (fd_ < 0) return;
+  // Written straight through, line by line: the runner and tests read the file
+  // while the game runs.
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (!writeFailing_) {
+        writeFailing_ = true;
+        Log::Warning("SDK journal " + path + " could not be written (" +
+                     std::strerror(n < 0 ? errno : ENOSPC) +
+                     "); entries are kept in memory only until it can be written again");
+      }
+      return;
+    }
+    done += static_cast<size_t>(n);
+    fileBytes_ += static_cast<std::uint64_t>(n);
+  }
+  if (writeFailing_) {
+    writeFailing_ = false;
+    Log::Info("SDK journal " + path + " is written again");
+  }
 }
 
 int SdkJournal::Count(std::string_view name) const {
@@ -151,10 +206,10 @@ const SdkRecord* SdkJournal::Last(std::string_view name) const {
 
 void SdkJournal::Clear() {
   records_.clear();
-  file_.close();
-  file_.clear();
+  CloseFile();
   openPath_.clear();
   failedToOpen_ = false;
+  writeFailing_ = false;
 }
 
 void SdkJournal::SetMemoryLimit(std::size_t limit) {

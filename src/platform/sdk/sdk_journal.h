@@ -10,6 +10,12 @@
 //
 // "frame" is Time::frameCount() and "time" the scaled Time::timeAsDouble() at
 // the moment of writing. Main thread only.
+//
+// A file that would grow past its size limit is moved aside to "<file>.1"
+// (replacing the one before) and started afresh, so a journal takes at most
+// twice its limit on disk. When the file cannot be written (a full disk), a
+// warning says so once and entries are kept in memory only until a write
+// succeeds again.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,9 +60,12 @@ class SdkJournal {
  public:
   /// Entries kept in memory unless SetMemoryLimit says otherwise.
   static constexpr std::size_t kDefaultMemoryLimit = 20000;
+  /// Size of the file at which it is rotated, unless SetFileLimit says otherwise.
+  static constexpr std::uint64_t kDefaultFileLimit = 16u << 20;
 
   /// `fileName` is the journal's file in the data folder ("sdk-ad-mediation.jsonl").
   explicit SdkJournal(std::string fileName);
+  ~SdkJournal();
   SdkJournal(const SdkJournal&) = delete;
   SdkJournal& operator=(const SdkJournal&) = delete;
 
@@ -84,6 +93,9 @@ class SdkJournal {
   void Clear();
   /// How many entries to keep in memory; the oldest go first. 0 keeps none.
   void SetMemoryLimit(std::size_t limit);
+  /// Size in bytes past which the file is rotated (at least one line is
+  /// always written to a fresh file).
+  void SetFileLimit(std::uint64_t bytes) { fileLimit_ = bytes; }
   const std::string& fileName() const { return fileName_; }
   /// Full path of the file entries go to now ("" while there is no data folder).
   std::string filePath() const;
@@ -91,13 +103,19 @@ class SdkJournal {
  private:
   void Add(SdkRecord::Kind kind, std::string_view name, SdkFields args);
   void WriteLine(const std::string& line);
+  void OpenFile(bool truncate);
+  void CloseFile();
+  void Rotate();
 
   std::string fileName_;
   std::deque<SdkRecord> records_;
   std::size_t memoryLimit_ = kDefaultMemoryLimit;
-  std::ofstream file_;
+  std::uint64_t fileLimit_ = kDefaultFileLimit;
+  int fd_ = -1;
+  std::uint64_t fileBytes_ = 0;
   std::string openPath_;
   bool failedToOpen_ = false;
+  bool writeFailing_ = false;
 };
 
 }  // namespace rj

@@ -97,5 +97,24 @@ TEST_F(ResourcesTest, MissingOrBrokenFilesLogAndGiveEmptyAssets) {
   EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
 }
 
+TEST_F(ResourcesTest, FilesOverTheirLimitAreRefusedUnread) {
+  // Sparse files: their size is what counts, nothing is read.
+  std::ofstream(dir_ / "settings" / "Huge.json") << "{";
+  std::filesystem::resize_file(dir_ / "settings" / "Huge.json", Resources::kMaxSettingsBytes + 1);
+  LogCapture log;
+  EXPECT_TRUE(Resources::LoadSettings("Huge").empty());
+  EXPECT_EQ(log.Count("Settings asset 'Huge' is too large: 1048577 bytes, over the limit of 1048576: " +
+                      (dir_ / "settings" / "Huge.json").string()),
+            1);
+
+  std::ofstream(dir_ / "text.xml") << "12345";
+  std::string error;
+  EXPECT_EQ(Resources::LoadText("text.xml", 5, &error), std::optional<std::string>("12345"));
+  EXPECT_EQ(Resources::LoadText("text.xml", 4, &error), std::nullopt);
+  EXPECT_EQ(error, "is 5 bytes, over the limit of 4");
+  EXPECT_EQ(Resources::LoadText("absent.xml", 4, &error), std::nullopt);
+  EXPECT_EQ(error, "no such file");
+}
+
 }  // namespace
 }  // namespace rj

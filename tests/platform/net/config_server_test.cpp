@@ -1,6 +1,17 @@
 #include "config_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "answer_table.h"
 #include "platform/net/http_client.h"
@@ -82,6 +93,106 @@ TEST(ConfigServerTest, PicksUpEditedAnswersAndKeepsTheLastGoodOnes) {
   int problems = 0;
   for (const std::string& line : server.WaitForLines(5)) problems += line.find("keeping the previous answers") != std::string::npos;
   EXPECT_EQ(problems, 1);  // said once, not on every request
+}
+
+int ConnectLoopback(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// Keeps `count` connections open that never send a byte; one the server drops
+// is replaced at once, so the server always has `count` idle clients.
+class IdleConnections {
+ public:
+  IdleConnections(int port, int count) {
+    for (int i = 0; i < count; ++i) fds_.push_back(ConnectLoopback(port));
+    thread_ = std::thread([this, port] {
+      while (!stop_.load()) {
+        std::vector<pollfd> waits;
+        for (int fd : fds_) waits.push_back({fd, POLLIN, 0});
+        if (::poll(waits.data(), waits.size(), 20) <= 0) continue;
+        for (size_t i = 0; i < fds_.size(); ++i) {
+          if (waits[i].revents == 0) continue;
+          ::close(fds_[i]);
+          fds_[i] = ConnectLoopback(port);
+          reopened_.fetch_add(1);
+        }
+      }
+    });
+  }
+  ~IdleConnections() {
+    stop_.store(true);
+    thread_.join();
+    for (int fd : fds_) ::close(fd);
+  }
+  int reopened() const { return reopened_.load(); }
+
+ private:
+  std::vector<int> fds_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> reopened_{0};
+  std::thread thread_;
+};
+
+TEST(ConfigServerTest, IdleConnectionsNeverStarveRealRequests) {
+  std::string answers = nettest::WriteTempFile("load-answers.json", R"({"default": {"krappeverytime": {"res": {"s_id": "007"}}}})");
+  nettest::RunningServer server(TestPki::Get().good, answers);
+  IdleConnections idle(server.port(), 100);
+
+  // The game's per-try limits.
+  rj::HttpRequestOptions options;
+  options.caFile = TestPki::Get().caFile;
+  options.connectTimeoutMs = 2000;
+  options.totalTimeoutMs = 3000;
+  std::atomic<int> ok{0};
+  std::atomic<long> slowestMs{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 4; ++c) {
+    clients.emplace_back([&] {
+      for (int i = 0; i < 250; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const rj::HttpResult r = rj::HttpGet(server.Url("/krappeverytime?cv=V2&ai=a&di=b"), options);
+        const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start).count();
+        if (r.outcome == rj::HttpOutcome::Ok && r.body == R"({"res":{"s_id":"007"}})") ok.fetch_add(1);
+        long seen = slowestMs.load();
+        while (ms > seen && !slowestMs.compare_exchange_weak(seen, ms)) {}
+      }
+    });
+  }
+  for (std::thread& t : clients) t.join();
+  EXPECT_EQ(ok.load(), 1000);
+  // A request that had to wait for a free thread or a place in the accept
+  // queue takes a second or more (the first SYN retry comes after 1 s); a
+  // served one takes milliseconds.
+  EXPECT_LT(slowestMs.load(), 1000);
+  // And the server lets go of connections that say nothing, within seconds.
+  for (int i = 0; i < 300 && idle.reopened() < 100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(idle.reopened(), 100);
+}
+
+TEST(ConfigServerTest, AnswersCarryTheHeadersABrowserNeeds) {
+  std::string answers = nettest::WriteTempFile("cors-answers.json", R"({"default": {"krappeverytime": {"res": {"s_id": "007"}}}})");
+  nettest::RunningServer server(TestPki::Get().good, answers);
+  httplib::SSLClient client("127.0.0.1", server.port());
+  client.set_ca_cert_path(TestPki::Get().caFile.c_str());
+  const httplib::Headers fromPage = {{"Origin", "https://game.example"}};
+  for (const char* path : {"/krappeverytime?ai=a", "/krappfirsttime?ai=a", "/elsewhere"}) {
+    httplib::Result got = client.Get(path, fromPage);
+    ASSERT_TRUE(got) << path;
+    EXPECT_EQ(got->get_header_value("Access-Control-Allow-Origin"), "*") << path;
+  }
+  httplib::Result preflight = client.Options("/krappeverytime?ai=a", fromPage);
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("GET"), std::string::npos);
 }
 
 TEST(ConfigServerTest, StartFailsOnMissingAnswersOrCertificate) {

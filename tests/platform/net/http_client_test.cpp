@@ -66,6 +66,7 @@ TEST_F(HttpClientTest, UntrustedCertificatesAreNeverAccepted) {
     EXPECT_EQ(r.statusCode, 0) << c.why;
     EXPECT_EQ(r.body, "") << c.why;
     EXPECT_NE(r.error.find("SSL"), std::string::npos) << c.why << ": " << r.error;
+    EXPECT_EQ(r.failure, rj::HttpFailure::Certificate) << c.why;
     // Nothing reached the request handler.
     EXPECT_TRUE(server.Lines().empty()) << c.why;
   }
@@ -110,6 +111,55 @@ TEST_F(HttpClientTest, RefusedConnectionIsANetworkError) {
   EXPECT_EQ(r.outcome, HttpOutcome::NetworkError);
   EXPECT_EQ(r.statusCode, 0);
   EXPECT_NE(r.error, "");
+  EXPECT_EQ(r.failure, rj::HttpFailure::Transient);
+}
+
+TEST_F(HttpClientTest, PlainHttpAndOtherSchemesAreRefusedUnsent) {
+  // Something listens on the port, so a client that tried would be answered or reset.
+  RunningServer server(TestPki::Get().good, AnswersFile());
+  const std::string rest = "127.0.0.1:" + std::to_string(server.port()) + "/krappeverytime";
+  for (const std::string& url : {"http://" + rest, "HTTP://" + rest, "ftp://" + rest, rest}) {
+    rj::HttpResult r = HttpGet(url, WithTestCa());
+    EXPECT_EQ(r.outcome, HttpOutcome::NetworkError) << url;
+    EXPECT_EQ(r.failure, rj::HttpFailure::Refused) << url;
+    EXPECT_NE(r.error.find("only https:// addresses are fetched"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(HttpGet("HTTPS://" + rest + "?ai=x", WithTestCa()).outcome, HttpOutcome::Ok);
+  EXPECT_EQ(server.WaitForLines(1).size(), 1u);
+}
+
+TEST_F(HttpClientTest, AnswerOverTheSizeLimitIsRefusedWithOrWithoutItsLength) {
+  const TestPki& pki = TestPki::Get();
+  httplib::SSLServer server(pki.good.cert.c_str(), pki.good.key.c_str());
+  const std::string big(5000, 'x');
+  server.Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "text/plain"); });
+  server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset >= big.size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(big.data() + offset, 100);
+    });
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread loop([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  for (const char* path : {"/sized", "/chunked"}) {
+    HttpRequestOptions options = WithTestCa();
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + path;
+    options.maxBodyBytes = 4999;
+    rj::HttpResult over = HttpGet(url, options);
+    EXPECT_EQ(over.outcome, HttpOutcome::NetworkError) << path;
+    EXPECT_EQ(over.failure, rj::HttpFailure::TooLarge) << path;
+    EXPECT_EQ(over.error, "answer larger than 4999 bytes") << path;
+    EXPECT_EQ(over.body, "") << path;
+    options.maxBodyBytes = 5000;
+    EXPECT_EQ(HttpGet(url, options).body, big) << path;
+  }
+  server.stop();
+  loop.join();
 }
 
 TEST_F(HttpClientTest, ServerThatNeverAnswersEndsAtTheTotalTimeout) {
