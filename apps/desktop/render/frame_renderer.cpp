@@ -5,7 +5,11 @@
 
 namespace rj::desktop {
 
-FrameRenderer::FrameRenderer(const FontSet& fonts, Hooks hooks) : hooks_(std::move(hooks)), ui_(fonts) {}
+FrameRenderer::FrameRenderer(const FontSet& fonts, Hooks hooks) : hooks_(std::move(hooks)), ui_(fonts) {
+  ui_.SetPreviewDrawer([this](const ModelPreview& preview, int x, int y, int w, int h, Color tint) {
+    scene_.DrawPreview(preview, x, y, w, h, tint);
+  });
+}
 
 FrameRenderer::~FrameRenderer() { Detach(); }
 

@@ -6,6 +6,8 @@
 // world canvases and world texts are mapped vertex by vertex through their
 // transform and the camera, so they keep their perspective.
 
+#include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/ui_draw_list.h"
@@ -13,9 +15,11 @@
 #include "render/text_layout.h"
 
 struct ImDrawList;
+struct ImDrawCmd;
 
 namespace rj {
 class Camera;
+class ModelPreview;
 class Transform;
 }  // namespace rj
 
@@ -24,6 +28,14 @@ namespace rj::desktop {
 class UiRenderer {
  public:
   explicit UiRenderer(const FontSet& fonts) : fonts_(fonts) {}
+
+  /// Draws a model preview into a pixel rectangle of the framebuffer (x, y
+  /// from the bottom-left corner, width, height), with the element's colour.
+  using PreviewDrawer = std::function<void(const ModelPreview&, int, int, int, int, Color)>;
+  /// Sets who draws model previews. Previews on screen canvases are drawn in
+  /// the UI's order (over what lies under them, under what lies over them)
+  /// when the draw list is rendered; without a drawer they are left out.
+  void SetPreviewDrawer(PreviewDrawer drawer) { drawPreview_ = std::move(drawer); }
 
   /// Appends the frame's world texts and UI to `list`, for a frame of
   /// `width` × `height` pixels.
@@ -47,7 +59,18 @@ class UiRenderer {
   void DrawItem(ImDrawList& list, const UiDrawItem& item, const Mapping& m);
   void DrawWorldTexts(ImDrawList& list, int height);
 
+  /// A preview waiting for its draw-list callback, valid until the list is rendered.
+  struct PreviewRequest {
+    const UiRenderer* owner;
+    const ModelPreview* preview;
+    int x, y, width, height;
+    Color tint;
+  };
+  static void DrawPreviewCallback(const ImDrawList* list, const ImDrawCmd* cmd);
+
   const FontSet& fonts_;
+  PreviewDrawer drawPreview_;
+  std::deque<PreviewRequest> previews_;  // a deque: requests keep their address as more are added
   std::vector<UiDrawItem> items_;
   TextLayout layout_;
   std::vector<Vector2> polygon_;
