@@ -360,6 +360,39 @@ TEST_F(DesktopAppTest, GarageTilesShowEachItemAsItself) {
   }
 }
 
+TEST_F(DesktopAppTest, AStillScreenIsDrawnOnceAndAnyChangeIsDrawnAgain) {
+  DesktopApp app(Options());  // a first start: the consent screen, which stands still
+  ASSERT_TRUE(app.Start()) << app.error();
+  ASSERT_TRUE(RunUntil(app, 300, [&] { return SceneManager::GetActiveScene().name() == "GDPRStep" && app.framesRun() > 60; }));
+  const std::uint64_t drawn = app.framesDrawn();
+  const Frame still = Read(app);
+  for (int i = 0; i < 30; ++i) app.Frame(true);
+  EXPECT_EQ(app.framesDrawn(), drawn) << "an unchanged screen was drawn again";
+
+  // A text that changes is drawn at the next frame.
+  Text* text = nullptr;
+  for (Text* t : FindObjectsOfType<Text>())
+    if (!text || t->text().size() > text->text().size()) text = t;  // the longest: the consent text
+  ASSERT_NE(text, nullptr);
+  text->SetText("changed");
+  app.Frame(true);
+  EXPECT_EQ(app.framesDrawn(), drawn + 1);
+  const Frame changed = Read(app);
+  int differing = 0;
+  for (size_t i = 0; i < still.rgba.size(); i += 4) differing += still.rgba[i] != changed.rgba[i] ? 1 : 0;
+  EXPECT_GT(differing, 100) << "the changed text is not in the picture";
+
+  // So is a camera that comes, and one that moves.
+  Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+  app.Frame(true);
+  EXPECT_EQ(app.framesDrawn(), drawn + 2);
+  app.Frame(true);
+  EXPECT_EQ(app.framesDrawn(), drawn + 2);
+  camera.transform().SetPosition({0, 0.5f, 0});
+  app.Frame(true);
+  EXPECT_EQ(app.framesDrawn(), drawn + 3);
+}
+
 /// Reads the width and height of a PNG file from its header; false if it is not one.
 bool PngSize(const std::filesystem::path& file, int& w, int& h) {
   std::ifstream in(file, std::ios::binary);

@@ -158,7 +158,11 @@ void DesktopApp::PumpEvents(bool scripted) {
     const ImGuiIO& io = ImGui::GetIO();
     switch (input_.Handle(e, io.WantCaptureMouse, io.WantCaptureKeyboard)) {
       case InputBridge::Request::Quit: Quit(); break;
-      case InputBridge::Request::Resized: FollowWindowSize(); break;
+      case InputBridge::Request::Resized:
+        FollowWindowSize();
+        mustPresent_ = true;
+        break;
+      case InputBridge::Request::Exposed: mustPresent_ = true; break;
       case InputBridge::Request::None: break;
     }
   }
@@ -247,8 +251,12 @@ void DesktopApp::Frame(bool fixedStep) {
   if (quitRequested()) return;
   int ww = 0, wh = 0;
   window_->DrawableSize(ww, wh);
-  renderer_->Present(ww, wh);
-  window_->Swap();
+  // A frame like the last one is not drawn again, and the window keeps showing it.
+  if (renderer_->TakeNewFrame() || mustPresent_) {
+    renderer_->Present(ww, wh);
+    window_->Swap();
+    mustPresent_ = false;
+  }
 }
 
 }  // namespace rj::desktop

@@ -11,6 +11,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
@@ -234,6 +236,19 @@ void LocalExtent(PrimitiveType p, Vector3& lo, Vector3& hi) {
   }
 }
 
+/// FNV-1a over the bytes fed to it.
+struct Hasher {
+  std::uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& value) {
+    Bytes(&value, sizeof value);
+  }
+};
+
 /// A repeatable spread in -1..1 for the i-th particle of a preview.
 float Spread(int i) {
   const unsigned h = static_cast<unsigned>(i + 1) * 2654435761u;
@@ -389,6 +404,75 @@ void SceneRenderer::Draw(int width, int height) {
     return;
   }
   for (const Camera* c : cameras_) DrawCamera(*c, width, height);
+}
+
+std::uint64_t SceneRenderer::Signature(int width, int height) const {
+  Hasher hash;
+  hash.Add(width);
+  hash.Add(height);
+  hash.Add(RenderSettings::skyboxTopColor);
+  hash.Add(RenderSettings::skyboxBottomColor);
+  hash.Add(RenderSettings::fog);
+  hash.Add(RenderSettings::fogColor);
+  hash.Add(RenderSettings::fogMode);
+  hash.Add(RenderSettings::fogDensity);
+  hash.Add(RenderSettings::fogStartDistance);
+  hash.Add(RenderSettings::fogEndDistance);
+  hash.Add(RenderSettings::ambientLight);
+  hash.Add(RenderSettings::ambientIntensity);
+  for (const Camera* c : Camera::allCameras()) {
+    float m[16];
+    c->WorldToCameraMatrix(m);
+    hash.Bytes(m, sizeof m);
+    c->ProjectionMatrixGL(m);
+    hash.Bytes(m, sizeof m);
+    hash.Add(c->depth());
+    hash.Add(c->clearFlags());
+    hash.Add(c->backgroundColor());
+    const Vector3 focus = ShadowFocus(*c);
+    hash.Add(focus);
+  }
+  for (const MeshRenderer* r : MeshRenderer::all()) {
+    float m[16];
+    r->transform().WorldMatrix(m);
+    hash.Bytes(m, sizeof m);
+    hash.Add(r->primitive());
+    hash.Add(AlbedoOf(r->material()));
+    hash.Add(r->material().GetColor("_EmissionColor"));
+    if (const auto* filter = r->gameObject().GetComponent<MeshFilter>())
+      if (const std::shared_ptr<Mesh>& mesh = filter->sharedMesh()) {
+        hash.Add(mesh.get());
+        hash.Add(mesh->version());
+      }
+  }
+  for (const LineRenderer* line : LineRenderer::all()) {
+    for (int i = 0; i < line->positionCount(); ++i) hash.Add(line->GetWorldPosition(i));
+    hash.Add(line->startWidth());
+    hash.Add(line->endWidth());
+    hash.Add(line->widthMultiplier());
+    hash.Add(line->startColor());
+    hash.Add(line->endColor());
+    hash.Add(line->loop());
+  }
+  for (const TrailRenderer* trail : TrailRenderer::all()) {
+    for (int i = 0; i < trail->positionCount(); ++i) hash.Add(trail->GetPoint(i).position);
+    hash.Add(trail->emitting());
+    hash.Add(trail->transform().position());
+    hash.Add(trail->startWidth());
+    hash.Add(trail->endWidth());
+    hash.Add(trail->startColor());
+    hash.Add(trail->endColor());
+  }
+  for (const ParticleSystem* ps : ParticleSystem::all()) {
+    const bool local = ps->simulationSpace() == ParticleSimulationSpace::Local;
+    const Particle* p = ps->particles();
+    for (int i = 0; i < ps->particleCount(); ++i) {
+      hash.Add(local ? ps->transform().TransformPoint(p[i].position) : p[i].position);
+      hash.Add(ps->SizeOf(p[i]));
+      hash.Add(ps->ColorOf(p[i]));
+    }
+  }
+  return hash.h;
 }
 
 void SceneRenderer::SetFogUniforms(GLint mode, GLint color, GLint params) {

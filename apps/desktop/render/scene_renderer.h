@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "render/gl_program.h"
@@ -38,6 +39,11 @@ class SceneRenderer {
   /// framebuffer of `width` × `height` pixels. With no camera the frame is
   /// cleared to black.
   void Draw(int width, int height);
+
+  /// A hash of everything Draw reads for a `width` × `height` frame: the
+  /// cameras, the lighting settings and every drawn mesh, line, trail and
+  /// particle. Equal signatures draw equal frames.
+  std::uint64_t Signature(int width, int height) const;
 
   /// Draws `preview`'s subject into the pixel rectangle at (`x`, `y`) from
   /// the bottom-left corner of the bound framebuffer, `width` × `height`:

@@ -104,6 +104,24 @@ void UiRenderer::Draw(ImDrawList& list, int width, int height) {
   (void)width;
 }
 
+std::uint64_t UiRenderer::PreviewSignature() const {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const PreviewRequest& r : previews_) {
+    const GameObject* subject = r.preview->subject.Get();
+    const int place[4] = {r.x, r.y, r.width, r.height};
+    const float view[2] = {r.preview->yaw, r.preview->pitch};
+    mix(&subject, sizeof subject);
+    mix(place, sizeof place);
+    mix(view, sizeof view);
+    mix(&r.tint, sizeof r.tint);
+  }
+  return h;
+}
+
 void UiRenderer::DrawPreviewCallback(const ImDrawList*, const ImDrawCmd* cmd) {
   const auto* r = static_cast<const PreviewRequest*>(cmd->UserCallbackData);
   if (r->owner->drawPreview_) r->owner->drawPreview_(*r->preview, r->x, r->y, r->width, r->height, r->tint);

@@ -6,6 +6,7 @@
 // world canvases and world texts are mapped vertex by vertex through their
 // transform and the camera, so they keep their perspective.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -40,6 +41,9 @@ class UiRenderer {
   /// Appends the frame's world texts and UI to `list`, for a frame of
   /// `width` × `height` pixels.
   void Draw(ImDrawList& list, int width, int height);
+
+  /// A hash of the previews the last Draw asked for (which, where, tinted how).
+  std::uint64_t PreviewSignature() const;
 
   /// Whether an image's sprite name asks for a round shape ("circle",
   /// "knob", "round" or "dot" anywhere in it, any case).
