@@ -23,9 +23,9 @@ class ModelPreview : public Graphic {
   Handle<GameObject> subject;
   /// Degrees the view is turned around the subject's up axis, from straight
   /// in front (its +Z side) towards its right (+X).
-  float yaw = 35.0f;
+  float yaw = 25.0f;
   /// Degrees the view looks down on the subject.
-  float pitch = 20.0f;
+  float pitch = 25.0f;
 };
 
 }  // namespace rj
