@@ -48,6 +48,27 @@ DesktopApp::~DesktopApp() {
 bool DesktopApp::Start() {
   Log::SetEchoLevel(options_.verbose ? LogLevel::Info : LogLevel::Warning);
   const bool scripted = options_.frames > 0;
+  // The game is set up first, so a bad scene name is found before a window opens
+  // (and the log file holds what follows).
+  GameSetup setup;
+  setup.dataDir = options_.dataDir;
+  setup.assetDir = options_.assetDir;
+  setup.configServer = options_.configServer;
+  setup.caFile = options_.caFile;
+  setup.seed = options_.seed;
+  setup.screenWidth = options_.width;
+  setup.screenHeight = options_.height;
+  if (!SetUpGame(setup)) {
+    error_ = "cannot use data folder " + options_.dataDir;
+    return false;
+  }
+  std::string scene;
+  if (!options_.scene.empty() && (scene = RegisteredSceneName(options_.scene)).empty()) {
+    error_ = "unknown scene " + options_.scene;
+    errorIsUsage_ = true;
+    return false;
+  }
+
   WindowConfig wc;
   wc.width = options_.width;
   wc.height = options_.height;
@@ -57,19 +78,6 @@ bool DesktopApp::Start() {
   rendererName_ = window_->RendererName();
   int dw = 0, dh = 0;
   window_->DrawableSize(dw, dh);
-
-  GameSetup setup;
-  setup.dataDir = options_.dataDir;
-  setup.assetDir = options_.assetDir;
-  setup.configServer = options_.configServer;
-  setup.caFile = options_.caFile;
-  setup.seed = options_.seed;
-  setup.screenWidth = dw;
-  setup.screenHeight = dh;
-  if (!SetUpGame(setup)) {
-    error_ = "cannot use data folder " + options_.dataDir;
-    return false;
-  }
   Log::Info("Desktop game: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + rendererName_ + ", data folder " +
             options_.dataDir);
   // The game sets its own rate when its settings load; until then, the same 30.
@@ -90,15 +98,7 @@ bool DesktopApp::Start() {
   }
   renderer_->Attach();
 
-  if (options_.scene.empty()) {
-    LoadFirstScene();
-  } else if (const std::string scene = RegisteredSceneName(options_.scene); !scene.empty()) {
-    LoadFirstScene(scene);
-  } else {
-    error_ = "unknown scene " + options_.scene;
-    errorIsUsage_ = true;
-    return false;
-  }
+  LoadFirstScene(scene);
   lastFrameStart_ = std::chrono::steady_clock::now();
   return true;
 }
