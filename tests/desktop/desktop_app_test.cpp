@@ -4,6 +4,8 @@
 // and the command line's screenshot run.
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -391,6 +393,38 @@ TEST_F(DesktopAppTest, AStillScreenIsDrawnOnceAndAnyChangeIsDrawnAgain) {
   camera.transform().SetPosition({0, 0.5f, 0});
   app.Frame(true);
   EXPECT_EQ(app.framesDrawn(), drawn + 3);
+}
+
+TEST_F(DesktopAppTest, TheDebugWindowFirstOpensUnfoldedAndLargeEnoughToRead) {
+  // The shipped assets with the debug switch on.
+  const std::filesystem::path assets = dataDir_ / "assets";
+  std::filesystem::create_directories(dataDir_);
+  std::filesystem::copy(RAMPJET_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  const std::filesystem::path settings = assets / "settings" / "GameSettings.json";
+  std::string json;
+  {
+    std::ifstream in(settings);
+    json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string off = "\"isDebug\": false";
+  const size_t at = json.find(off);
+  ASSERT_NE(at, std::string::npos);
+  json.replace(at, off.size(), "\"isDebug\": true");
+  std::ofstream(settings) << json;
+
+  DesktopOptions o = Options();
+  o.assetDir = assets.string();
+  DesktopApp app(o);
+  ASSERT_TRUE(app.Start()) << app.error();
+  ImGuiWindow* window = nullptr;
+  ASSERT_TRUE(RunUntil(app, 200, [&] { return (window = ImGui::FindWindowByName("Debug")) != nullptr; }))
+      << "no debug window";
+  app.Frame(true);
+  EXPECT_FALSE(window->Collapsed);
+  EXPECT_GE(window->Size.x, 0.4f * static_cast<float>(app.width()));
+  EXPECT_GE(window->Size.y, 0.3f * static_cast<float>(app.height()));
+  EXPECT_LE(window->Pos.x + window->Size.x, static_cast<float>(app.width()));
+  EXPECT_LE(window->Pos.y + window->Size.y, static_cast<float>(app.height()));
 }
 
 /// Reads the width and height of a PNG file from its header; false if it is not one.
