@@ -67,7 +67,7 @@ struct Item {
   const char* labelKey = nullptr;  // localized label instead of `label`
   bool hasColour = false;          // else the picture takes a swatch
   rj::Color colour{};
-  /// What the tile's picture shows: the object the scene uses for the item.
+  /// What the tile's picture shows: a copy of the item's looks, or an instance of its effect.
   rj::Handle<rj::GameObject> subject;
 };
 
