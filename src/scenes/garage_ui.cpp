@@ -15,12 +15,16 @@
 #include "garage/unlock_by_distance_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/model_preview.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "round/car.h"
 #include "round/car_selector.h"
 #include "round/char_selector.h"
+#include "scenes/scene_kit.h"
 #include "scenes/ui_builder.h"
 
 namespace {
@@ -38,7 +42,8 @@ constexpr rj::Color kVideo{0.95f, 0.55f, 0.1f, 1};
 constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
 constexpr rj::Color kLockedCover{0.02f, 0.02f, 0.05f, 0.7f};
 constexpr rj::Color kFlash{1, 1, 1, 0.65f};
-// Item pictures: plain swatches, one colour per item id.
+constexpr rj::Color kBackdrop{0.27f, 0.32f, 0.46f, 1};  // behind an item's preview
+// Item pictures without a model to show: plain swatches, one colour per item id.
 constexpr std::array<rj::Color, 6> kSwatches = {{{0.86f, 0.12f, 0.12f, 1},
                                                  {0.15f, 0.35f, 0.9f, 1},
                                                  {0.1f, 0.65f, 0.3f, 1},
@@ -62,10 +67,12 @@ struct Item {
   const char* labelKey = nullptr;  // localized label instead of `label`
   bool hasColour = false;          // else the picture takes a swatch
   rj::Color colour{};
+  /// What the tile's picture shows: a copy of the item's looks, or an instance of its effect.
+  rj::Handle<rj::GameObject> subject;
 };
 
-/// The item's name and the colour of its first visible part.
-Item ItemOf(const rj::GameObject* object) {
+/// The item's name, its object and the colour of its first visible part.
+Item ItemOf(rj::GameObject* object) {
   Item item;
   if (object == nullptr) return item;
   item.label = object->name();
@@ -76,30 +83,60 @@ Item ItemOf(const rj::GameObject* object) {
   return item;
 }
 
-std::vector<Item> Soapboxes(rj::Scene& scene, std::vector<Item>& characters) {
+// The soapboxes and their riders; each item's picture shows a copy of its
+// looks kept under `models` (the game keeps only the chosen soapbox and rider).
+std::vector<Item> Soapboxes(rj::Scene& scene, std::vector<Item>& characters, rj::GameObject& models) {
   std::vector<Item> cars;
   for (rj::GameObject* root : scene.GetRootGameObjects()) {
     const CarSelector* selector = root->GetComponent<CarSelector>();
     if (selector == nullptr) continue;
     for (const rj::Handle<rj::GameObject>& car : selector->cars) {
-      const rj::GameObject* g = car.Get();
+      rj::GameObject* g = car.Get();
       cars.push_back(ItemOf(g));
-      if (characters.empty() && g != nullptr)
-        if (const CharSelector* riders = g->GetComponent<CharSelector>())
-          for (const rj::Handle<rj::GameObject>& rider : riders->characters) characters.push_back(ItemOf(rider.Get()));
+      if (g == nullptr) continue;
+      // A soapbox is shown without its riders and its folded glider.
+      const CharSelector* riders = g->GetComponent<CharSelector>();
+      const Car* body = g->GetComponentInChildren<Car>(true);
+      cars.back().subject = scene_kit::CopyLooks(*g, &models.transform(), [&](const rj::GameObject& part) {
+                              if (body != nullptr && body->glider.Get() == &part) return true;
+                              if (riders == nullptr) return false;
+                              for (const rj::Handle<rj::GameObject>& r : riders->characters)
+                                if (r.Get() == &part) return true;
+                              return false;
+                            }).handle();
+      if (characters.empty() && riders != nullptr)
+        for (const rj::Handle<rj::GameObject>& rider : riders->characters) {
+          characters.push_back(ItemOf(rider.Get()));
+          if (const rj::GameObject* r = rider.Get())
+            characters.back().subject = scene_kit::CopyLooks(*r, &models.transform()).handle();
+        }
     }
     break;
   }
   return cars;
 }
 
-std::vector<Item> Trails() {
-  std::vector<Item> trails = {{"BASIC", "GARAGE_TRAIL_BASIC"}};  // trail 0: the soapbox's own
+// Trail 0 is the soapbox's own (its trail renderer, shown from the first
+// soapbox's copy); the others are the settings' particle templates, each made
+// once under `models` for its picture.
+std::vector<Item> Trails(const std::vector<Item>& cars, rj::GameObject& models) {
+  std::vector<Item> trails(1);
+  trails[0].label = "BASIC";
+  trails[0].labelKey = "GARAGE_TRAIL_BASIC";
+  for (const Item& car : cars)
+    if (rj::GameObject* g = car.subject.Get())
+      if (rj::TrailRenderer* own = g->GetComponentInChildren<rj::TrailRenderer>(true)) {
+        trails[0].subject = own->gameObject().handle();
+        break;
+      }
   if (const GameSettings* settings = GameSettingsManager::Instance()) {
     for (const rj::ObjectTemplate& t : settings->particleList) {
       std::string label = t.name;
       if (label.rfind("Trail", 0) == 0 && label.size() > 5) label = label.substr(5);  // "TrailSparks" -> "Sparks"
-      trails.push_back({label, nullptr, false, {}});
+      Item item;
+      item.label = label;
+      if (t.build) item.subject = rj::Instantiate(t, &models.transform()).handle();
+      trails.push_back(std::move(item));
     }
   }
   return trails;
@@ -128,10 +165,17 @@ GarageButton& BuildTile(UiBuilder& ui, rj::GameObject& page, const std::string& 
 
   auto& tile = object.AddComponent<GarageButton>();
   rj::GameObject& unlocked = ui.AddGroup(object, "Unlocked", {0, 0}, {1, 1});
+  const bool shown = item.subject.Get() != nullptr;
   rj::Image& picture =
-      ui.AddImage(unlocked, "Picture", {0.2f, 0.3f}, {0.8f, 0.78f},
-                  item.hasColour ? item.colour : kSwatches[static_cast<size_t>(index) % kSwatches.size()]);
+      ui.AddImage(unlocked, "Picture", {0.1f, 0.28f}, {0.9f, 0.8f},
+                  shown            ? kBackdrop
+                  : item.hasColour ? item.colour
+                                   : kSwatches[static_cast<size_t>(index) % kSwatches.size()]);
   picture.SetRaycastTarget(false);
+  if (shown) {
+    ui.AddGroup(picture.gameObject(), "Preview", {0, 0}, {1, 1}).AddComponent<rj::ModelPreview>().subject =
+        item.subject;
+  }
 
   rj::GameObject& locked = ui.AddImage(object, "Locked", {0, 0}, {1, 1}, kLockedCover).gameObject();
   locked.GetComponent<rj::Image>()->SetRaycastTarget(false);
@@ -233,9 +277,12 @@ void BuildDistanceMenu(UiBuilder& ui, rj::GameObject& canvas) {
 }  // namespace
 
 void BuildGarage(rj::Scene& scene, GameManager& game) {
+  // What the item pictures show; switched off, so nothing in it runs or is drawn in the scene.
+  rj::GameObject& models = scene.CreateObject("GaragePreviewModels");
+  models.SetActive(false);
   std::vector<Item> characters;
-  const std::vector<Item> cars = Soapboxes(scene, characters);
-  const std::vector<Item> trails = Trails();
+  const std::vector<Item> cars = Soapboxes(scene, characters, models);
+  const std::vector<Item> trails = Trails(cars, models);
 
   UiBuilder ui(scene, "GarageCanvas", kGarageCanvasOrder);
   rj::GameObject& canvas = ui.root();  // holds no graphic: it takes no touch while the garage is closed

@@ -3,6 +3,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/trail_renderer.h"
 
 namespace scene_kit {
 
@@ -22,6 +23,49 @@ rj::MeshRenderer& AddShape(rj::GameObject& parent, std::string name, rj::Primiti
   r.SetPrimitive(type);
   r.SetMaterial(ColorMaterial(color));
   return r;
+}
+
+namespace {
+
+void CopyParts(const rj::GameObject& from, rj::GameObject& to,
+               const std::function<bool(const rj::GameObject&)>& skip) {
+  for (const rj::Component* c : from.components()) {
+    if (const auto* mr = dynamic_cast<const rj::MeshRenderer*>(c)) {
+      auto& copy = to.AddComponent<rj::MeshRenderer>();
+      copy.SetPrimitive(mr->primitive());
+      copy.SetMaterial(mr->material());
+      copy.SetEnabled(mr->enabled());
+    } else if (const auto* tr = dynamic_cast<const rj::TrailRenderer*>(c)) {
+      auto& copy = to.AddComponent<rj::TrailRenderer>();
+      copy.SetTime(tr->time());
+      copy.SetStartWidth(tr->startWidth());
+      copy.SetEndWidth(tr->endWidth());
+      copy.SetStartColor(tr->startColor());
+      copy.SetEndColor(tr->endColor());
+      copy.SetEmitting(false);
+      copy.SetEnabled(tr->enabled());
+    }
+  }
+  for (const rj::Transform* child : from.transform().children()) {
+    const rj::GameObject& c = child->gameObject();
+    if (skip && skip(c)) continue;
+    rj::GameObject& copy = rj::GameObject::Create(c.name(), &to.transform());
+    copy.transform().SetLocalPosition(child->localPosition());
+    copy.transform().SetLocalRotation(child->localRotation());
+    copy.transform().SetLocalScale(child->localScale());
+    CopyParts(c, copy, skip);
+    copy.SetActive(c.activeSelf());
+  }
+}
+
+}  // namespace
+
+rj::GameObject& CopyLooks(const rj::GameObject& source, rj::Transform* parent,
+                          const std::function<bool(const rj::GameObject&)>& skip) {
+  rj::GameObject& root = rj::GameObject::Create(source.name(), parent);
+  root.transform().SetLocalScale(source.transform().localScale());
+  CopyParts(source, root, skip);
+  return root;
 }
 
 rj::GameObject& AddRoot(rj::Scene& scene, std::string name, rj::Vector3 position, rj::Quaternion rotation) {

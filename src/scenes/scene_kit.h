@@ -2,6 +2,7 @@
 // Small builders the scenes use for props: a coloured primitive with or
 // without a collider, in one call.
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/runtime.h"
@@ -32,6 +33,15 @@ class SkyFromMaterial : public rj::Component {
   void Awake() override;
   void LateUpdate() override;
 };
+
+/// A copy of how `source` looks, made under `parent` (or as a root of the
+/// active scene): an object per object of its hierarchy, with the same names,
+/// local poses and active flags, and copies of their mesh renderers and
+/// trail renderers; nothing that behaves (no colliders, bodies or scripts).
+/// The copy's root sits at `parent`'s origin, unturned. Objects `skip`
+/// accepts are left out with their descendants.
+rj::GameObject& CopyLooks(const rj::GameObject& source, rj::Transform* parent,
+                          const std::function<bool(const rj::GameObject&)>& skip = {});
 
 /// A material with a main colour (and an emission colour when given).
 rj::Material ColorMaterial(rj::Color color, rj::Color emission = rj::Color::black());

@@ -4,6 +4,8 @@
 // and the command line's screenshot run.
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "app/desktop_app.h"
 #include "core/game_manager.h"
+#include "garage/garage_controller.h"
 #include "lawn/grass_level.h"
 #include "lawn/grass_manager.h"
 #include "lawn/lawn_control.h"
@@ -26,7 +29,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/preference_store.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/ui/model_preview.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_draw_list.h"
 #include "round/player.h"
 
 namespace rj::desktop {
@@ -262,6 +269,162 @@ TEST_F(DesktopAppTest, AStartAtAnySceneStillRunsTheLoadingScreensSetUp) {
     }
     EXPECT_GT(texts, 3) << c.shown;
   }
+}
+
+/// The colours a preview's subject is made of: its meshes', else its effects' start colours.
+std::vector<Rgb> SubjectColours(const GameObject& subject) {
+  std::vector<Rgb> out;
+  for (const MeshRenderer* mr : subject.GetComponentsInChildren<MeshRenderer>(true)) {
+    const Color c = mr->material().color();
+    out.push_back({c.r, c.g, c.b});
+  }
+  if (out.empty()) {
+    for (const ParticleSystem* ps : subject.GetComponentsInChildren<ParticleSystem>(true))
+      out.push_back({ps->startColor().r, ps->startColor().g, ps->startColor().b});
+    for (const TrailRenderer* tr : subject.GetComponentsInChildren<TrailRenderer>(true))
+      out.push_back({tr->startColor().r, tr->startColor().g, tr->startColor().b});
+  }
+  return out;
+}
+
+/// Chromaticity: the share of each channel, which shading changes little.
+Rgb Chroma(Rgb c) {
+  const float sum = c.r + c.g + c.b + 1e-4f;
+  return {c.r / sum, c.g / sum, c.b / sum};
+}
+
+float Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+bool Saturated(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f; }
+
+TEST_F(DesktopAppTest, GarageTilesShowEachItemAsItself) {
+  DesktopApp app(Options());
+  ASSERT_TRUE(app.Start()) << app.error();
+  Prefs().SetInt(SettingsSave::GDPR_AGREED, 1);
+  for (const char* owned : {"CAR_001", "CAR_002", "CHAR_001", "CHAR_002", "PARTICLE_001", "PARTICLE_002"})
+    Prefs().SetInt(owned, 1);
+  Prefs().Save();
+  GarageController* garage = nullptr;
+  ASSERT_TRUE(RunUntil(app, 300, [&] {
+    garage = FindObjectOfType<GarageController>();
+    return garage != nullptr && app.framesRun() > 60;
+  }));
+  garage->OpenGarage();
+
+  struct Tab {
+    const char* name;
+    void (GarageController::*open)();
+  };
+  for (const Tab tab : {Tab{"soapboxes", &GarageController::TapSoapboxSelected},
+                        Tab{"riders", &GarageController::TapCharacterSelected},
+                        Tab{"trails", &GarageController::TapParticlesSelected}}) {
+    (garage->*tab.open)();
+    for (int i = 0; i < 3; ++i) app.Frame();
+    const Frame f = Read(app);
+    EXPECT_TRUE(app.SaveScreenshot(kShots + "/desktop_garage_" + tab.name + ".png")) << app.error();
+
+    std::vector<UiDrawItem> items;
+    BuildUiDrawList(items);
+    int previews = 0;
+    std::vector<std::vector<Rgb>> pictures;
+    for (const UiDrawItem& item : items) {
+      const auto* preview = dynamic_cast<const ModelPreview*>(item.graphic);
+      if (!preview || !preview->subject.Get()) continue;
+      const std::string what = std::string(tab.name) + " tile " + std::to_string(previews++);
+      const int x0 = static_cast<int>(item.rect.x) + 2, x1 = static_cast<int>(item.rect.x + item.rect.width) - 2;
+      const int y0 = static_cast<int>(item.rect.y) + 2, y1 = static_cast<int>(item.rect.y + item.rect.height) - 2;
+      const Rgb backdrop = f.At(x0, f.height - 1 - y0);
+      std::vector<Rgb> pixels;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) pixels.push_back(f.At(x, f.height - 1 - y));
+      ASSERT_FALSE(pixels.empty()) << what;
+      // No two tiles show the same picture (the tiles of a tab are of one size).
+      for (size_t j = 0; j < pictures.size(); ++j) {
+        if (pictures[j].size() != pixels.size()) continue;
+        float diff = 0;
+        for (size_t k = 0; k < pixels.size(); ++k) diff += Distance(pixels[k], pictures[j][k]);
+        EXPECT_GT(diff / static_cast<float>(pixels.size()), 0.01f) << what << " shows what tile " << j << " shows";
+      }
+      pictures.push_back(pixels);
+      auto share = [&](const std::function<bool(Rgb)>& test) {
+        return static_cast<float>(std::count_if(pixels.begin(), pixels.end(), test)) / static_cast<float>(pixels.size());
+      };
+      EXPECT_GT(share([&](Rgb c) { return Distance(c, backdrop) > 0.1f; }), 0.03f) << what << " shows nothing";
+      // Every strong colour of the item is in its picture: a tile showing
+      // another item's model, or a plain swatch, lacks some of them.
+      for (const Rgb part : SubjectColours(*preview->subject.Get())) {
+        if (!Saturated(part)) continue;
+        EXPECT_GT(share([&](Rgb c) { return Distance(Chroma(c), Chroma(part)) < 0.12f; }), 0.003f)
+            << what << " lacks the colour " << part.r << " " << part.g << " " << part.b;
+      }
+    }
+    EXPECT_GE(previews, 3) << tab.name << ": no previews in the tiles";
+  }
+}
+
+TEST_F(DesktopAppTest, AStillScreenIsDrawnOnceAndAnyChangeIsDrawnAgain) {
+  DesktopApp app(Options());  // a first start: the consent screen, which stands still
+  ASSERT_TRUE(app.Start()) << app.error();
+  ASSERT_TRUE(RunUntil(app, 300, [&] { return SceneManager::GetActiveScene().name() == "GDPRStep" && app.framesRun() > 60; }));
+  const std::uint64_t drawn = app.framesDrawn();
+  const Frame still = Read(app);
+  for (int i = 0; i < 30; ++i) app.Frame();
+  EXPECT_EQ(app.framesDrawn(), drawn) << "an unchanged screen was drawn again";
+
+  // A text that changes is drawn at the next frame.
+  Text* text = nullptr;
+  for (Text* t : FindObjectsOfType<Text>())
+    if (!text || t->text().size() > text->text().size()) text = t;  // the longest: the consent text
+  ASSERT_NE(text, nullptr);
+  text->SetText("changed");
+  app.Frame();
+  EXPECT_EQ(app.framesDrawn(), drawn + 1);
+  const Frame changed = Read(app);
+  int differing = 0;
+  for (size_t i = 0; i < still.rgba.size(); i += 4) differing += still.rgba[i] != changed.rgba[i] ? 1 : 0;
+  EXPECT_GT(differing, 100) << "the changed text is not in the picture";
+
+  // So is a camera that comes, and one that moves.
+  Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+  app.Frame();
+  EXPECT_EQ(app.framesDrawn(), drawn + 2);
+  app.Frame();
+  EXPECT_EQ(app.framesDrawn(), drawn + 2);
+  camera.transform().SetPosition({0, 0.5f, 0});
+  app.Frame();
+  EXPECT_EQ(app.framesDrawn(), drawn + 3);
+}
+
+TEST_F(DesktopAppTest, TheDebugWindowFirstOpensUnfoldedAndLargeEnoughToRead) {
+  // The shipped assets with the debug switch on.
+  const std::filesystem::path assets = dataDir_ / "assets";
+  std::filesystem::create_directories(dataDir_);
+  std::filesystem::copy(RAMPJET_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  const std::filesystem::path settings = assets / "settings" / "GameSettings.json";
+  std::string json;
+  {
+    std::ifstream in(settings);
+    json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string off = "\"isDebug\": false";
+  const size_t at = json.find(off);
+  ASSERT_NE(at, std::string::npos);
+  json.replace(at, off.size(), "\"isDebug\": true");
+  std::ofstream(settings) << json;
+
+  DesktopOptions o = Options();
+  o.assetDir = assets.string();
+  DesktopApp app(o);
+  ASSERT_TRUE(app.Start()) << app.error();
+  ImGuiWindow* window = nullptr;
+  ASSERT_TRUE(RunUntil(app, 200, [&] { return (window = ImGui::FindWindowByName("Debug")) != nullptr; }))
+      << "no debug window";
+  app.Frame();
+  EXPECT_FALSE(window->Collapsed);
+  EXPECT_GE(window->Size.x, 0.4f * static_cast<float>(app.width()));
+  EXPECT_GE(window->Size.y, 0.3f * static_cast<float>(app.height()));
+  EXPECT_LE(window->Pos.x + window->Size.x, static_cast<float>(app.width()));
+  EXPECT_LE(window->Pos.y + window->Size.y, static_cast<float>(app.height()));
 }
 
 /// Reads the width and height of a PNG file from its header; false if it is not one.

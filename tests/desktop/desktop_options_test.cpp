@@ -167,7 +167,8 @@ TEST_F(DesktopOptionsTest, AcceptsTheAddressesAServerHas) {
 TEST_F(DesktopOptionsTest, TheBinaryExitsTwoWithOneLine) {
   const fs::path err = root_ / "stderr.txt";
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--frames", "nan"}, {"--nope"}, {"--data-dir", ""}}) {
+       std::vector<std::vector<std::string>>{
+           {"--frames", "nan"}, {"--nope"}, {"--data-dir", ""}, {"--data-dir", At("d"), "--scene", "Nowhere"}}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (!std::freopen(err.c_str(), "w", stderr)) ::_exit(126);

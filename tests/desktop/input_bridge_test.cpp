@@ -181,6 +181,8 @@ TEST_F(InputBridgeTest, ScriptedRunsIgnoreFocusButEveryRunHearsCloseAndResize) {
   quit.type = SDL_QUIT;
   EXPECT_EQ(bridge_.Handle(quit), InputBridge::Request::Quit);
   EXPECT_EQ(bridge_.Handle(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)), InputBridge::Request::Resized);
+  // An uncovered window must be shown its frame again, even when no new one is drawn.
+  EXPECT_EQ(bridge_.Handle(WindowEvent(SDL_WINDOWEVENT_EXPOSED)), InputBridge::Request::Exposed);
 }
 
 }  // namespace

@@ -64,34 +64,28 @@ bool DesktopApp::Start() {
   WindowConfig wc;
   wc.width = options_.width;
   wc.height = options_.height;
+  std::string why;
   if (!options_.replay.empty()) {
-    std::string why;
     replay_ = SessionReplay::Load(options_.replay, why);
     if (!replay_) {
       error_ = why;
       return false;
     }
+    // The recorded screen, not the window's, is what the game lays out for.
     wc.width = replay_->header().screenWidth;
     wc.height = replay_->header().screenHeight;
   }
-  wc.hidden = scripted;
-  window_ = Window::Open(wc, error_);
-  if (!window_) return false;
-  rendererName_ = window_->RendererName();
-  int dw = 0, dh = 0;
-  window_->DrawableSize(dw, dh);
-
+  // The game is set up first, so a bad scene name is found before a window opens
+  // (and the log file holds what follows).
   GameSetup setup;
   setup.dataDir = options_.dataDir;
   setup.assetDir = options_.assetDir;
   setup.configServer = options_.configServer;
   setup.caFile = options_.caFile;
   setup.seed = options_.seed;
-  setup.screenWidth = dw;
-  setup.screenHeight = dh;
-  std::string why;
+  setup.screenWidth = wc.width;
+  setup.screenHeight = wc.height;
   if (replay_) {
-    // The recorded screen, not the window's, is what the game lays out for.
     if (setup.dataDir.empty()) setup.dataDir = TemporaryFolder();
     if (!SetUpReplayedGame(*replay_, setup, why)) {
       error_ = why;
@@ -107,8 +101,21 @@ bool DesktopApp::Start() {
     error_ = "cannot use data folder " + options_.dataDir;
     return false;
   }
+  std::string scene;
+  if (!replay_ && !options_.scene.empty() && (scene = RegisteredSceneName(options_.scene)).empty()) {
+    error_ = "unknown scene " + options_.scene;
+    errorIsUsage_ = true;
+    return false;
+  }
+
+  wc.hidden = scripted;
+  window_ = Window::Open(wc, error_);
+  if (!window_) return false;
+  rendererName_ = window_->RendererName();
+  int dw = 0, dh = 0;
+  window_->DrawableSize(dw, dh);
   Log::Info("Desktop game: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + rendererName_ + ", data folder " +
-            options_.dataDir);
+            setup.dataDir);
   // A recorded or replayed session holds only what enters the game's input:
   // its ads play out on their own and the window's focus does not pause it.
   const bool session = replay_.has_value() || recorder_ != nullptr;
@@ -129,17 +136,8 @@ bool DesktopApp::Start() {
   }
   renderer_->Attach();
 
-  if (replay_) {
-    // The replay requested its recorded first scene.
-  } else if (options_.scene.empty()) {
-    LoadFirstScene();
-  } else if (const std::string scene = RegisteredSceneName(options_.scene); !scene.empty()) {
-    LoadFirstScene(scene);
-  } else {
-    error_ = "unknown scene " + options_.scene;
-    errorIsUsage_ = true;
-    return false;
-  }
+  // A replay has requested its recorded first scene already.
+  if (!replay_) LoadFirstScene(scene);
   lastFrameStart_ = std::chrono::steady_clock::now();
   return true;
 }
@@ -214,7 +212,11 @@ void DesktopApp::PumpEvents() {
     const ImGuiIO& io = ImGui::GetIO();
     switch (input_.Handle(e, io.WantCaptureMouse, io.WantCaptureKeyboard)) {
       case InputBridge::Request::Quit: Quit(); break;
-      case InputBridge::Request::Resized: FollowWindowSize(); break;
+      case InputBridge::Request::Resized:
+        FollowWindowSize();
+        mustPresent_ = true;
+        break;
+      case InputBridge::Request::Exposed: mustPresent_ = true; break;
       case InputBridge::Request::None: break;
     }
   }
@@ -303,8 +305,12 @@ bool DesktopApp::Frame() {
   if (quitRequested()) return true;
   int ww = 0, wh = 0;
   window_->DrawableSize(ww, wh);
-  renderer_->Present(ww, wh);
-  window_->Swap();
+  // A frame like the last one is not drawn again, and the window keeps showing it.
+  if (renderer_->TakeNewFrame() || mustPresent_) {
+    renderer_->Present(ww, wh);
+    window_->Swap();
+    mustPresent_ = false;
+  }
   return true;
 }
 

@@ -55,6 +55,8 @@ class DesktopApp {
 
   /// Frames run so far (the scripted presses count from 1).
   int framesRun() const { return frame_; }
+  /// Frames drawn so far: a frame like the one before is not drawn again.
+  std::uint64_t framesDrawn() const { return renderer_ ? renderer_->framesDrawn() : 0; }
   /// Size of the frame in pixels.
   int width() const;
   int height() const;
@@ -92,6 +94,7 @@ class DesktopApp {
   bool replayFailed_ = false;
   int frame_ = 0;
   bool pauseDelivered_ = false;
+  bool mustPresent_ = true;  // the window lost its picture (resized, uncovered)
   double lastFrameMs_ = 0;
   std::chrono::steady_clock::time_point lastFrameStart_{};
 };

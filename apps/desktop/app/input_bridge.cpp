@@ -65,6 +65,7 @@ InputBridge::Request InputBridge::Handle(const SDL_Event& e, bool overlayWantsMo
         case SDL_WINDOWEVENT_CLOSE: return Request::Quit;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: return Request::Resized;
+        case SDL_WINDOWEVENT_EXPOSED: return Request::Exposed;
         default: break;
       }
       if (!lifecycle_) return Request::None;

@@ -7,6 +7,7 @@
 //   focus lost / minimised         -> Application::SetPaused(true), input released
 //   focus gained / restored        -> Application::SetPaused(false)
 //   window closed                  -> reported to the caller, who quits the game
+//   window resized or uncovered    -> reported, so the frame is shown again
 // Positions are converted from window units (y down) to pixels from the
 // bottom-left corner, as the runtime expects.
 
@@ -24,7 +25,7 @@ KeyCode KeyCodeFromSdl(SDL_Keycode key);
 class InputBridge {
  public:
   /// What an event asks of the app besides input.
-  enum class Request { None, Quit, Resized };
+  enum class Request { None, Quit, Resized, Exposed };
 
   /// Sets the mapping from window units to drawable pixels.
   void SetGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);

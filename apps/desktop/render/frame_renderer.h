@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -44,8 +45,13 @@ class FrameRenderer final : public EngineSystem {
   void Attach();
   void Detach();
 
-  /// Frames drawn so far.
+  /// Frames drawn so far. A frame that would look exactly like the last one
+  /// (nothing in the scene or the UI changed) is not drawn again.
   std::uint64_t framesDrawn() const { return frames_; }
+  /// Frames left out because they matched the last one.
+  std::uint64_t framesUnchanged() const { return unchanged_; }
+  /// True once after each frame that was drawn: the window needs it shown.
+  bool TakeNewFrame() { return std::exchange(newFrame_, false); }
   /// The last drawn frame as RGBA bytes, top row first.
   void ReadLastFrame(std::vector<std::uint8_t>& rgba) const { target_.ReadPixels(rgba); }
   /// Copies the last frame to the window's framebuffer.
@@ -54,6 +60,9 @@ class FrameRenderer final : public EngineSystem {
   void Render() override;
 
  private:
+  /// A hash of what the frame would show: the scene, the UI's draw lists and its previews.
+  std::uint64_t Signature(int width, int height) const;
+
   Hooks hooks_;
   SceneRenderer scene_;
   UiRenderer ui_;
@@ -61,6 +70,9 @@ class FrameRenderer final : public EngineSystem {
   int samples_ = 1;
   bool attached_ = false;
   std::uint64_t frames_ = 0;
+  std::uint64_t unchanged_ = 0;
+  std::uint64_t lastSignature_ = 0;
+  bool newFrame_ = false;
 };
 
 }  // namespace rj::desktop

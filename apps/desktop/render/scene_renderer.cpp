@@ -11,11 +11,14 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/virtual_camera.h"
+#include "platform/ui/model_preview.h"
 
 namespace rj::desktop {
 
@@ -194,6 +197,64 @@ Mat4 ViewOf(const Camera& c) {
   return Mat4::FromArray(m);
 }
 
+/// A view matrix for an eye at `eye` with the axes `right`, `up` and
+/// `forward` (the way it looks), as the engine's cameras make it: the camera
+/// looks down its own -Z.
+Mat4 ViewFromAxes(Vector3 eye, Vector3 right, Vector3 up, Vector3 forward) {
+  Mat4 v;
+  v.m[0] = right.x, v.m[4] = right.y, v.m[8] = right.z;
+  v.m[1] = up.x, v.m[5] = up.y, v.m[9] = up.z;
+  v.m[2] = -forward.x, v.m[6] = -forward.y, v.m[10] = -forward.z;
+  v.m[12] = -Vector3::Dot(right, eye);
+  v.m[13] = -Vector3::Dot(up, eye);
+  v.m[14] = Vector3::Dot(forward, eye);
+  v.m[3] = v.m[7] = v.m[11] = 0;
+  v.m[15] = 1;
+  return v;
+}
+
+Mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ) {
+  const float f = 1.0f / std::tan(fovYDegrees * 0.5f * Mathf::Deg2Rad);
+  Mat4 p;
+  p.m[0] = f / aspect;
+  p.m[5] = f;
+  p.m[10] = (farZ + nearZ) / (nearZ - farZ);
+  p.m[11] = -1;
+  p.m[14] = 2 * farZ * nearZ / (nearZ - farZ);
+  p.m[15] = 0;
+  return p;
+}
+
+/// Corners of the local box a primitive fills (see PrimitiveType).
+void LocalExtent(PrimitiveType p, Vector3& lo, Vector3& hi) {
+  switch (p) {
+    case PrimitiveType::Cylinder:
+    case PrimitiveType::Capsule: lo = {-0.5f, -1, -0.5f}, hi = {0.5f, 1, 0.5f}; return;
+    case PrimitiveType::Quad: lo = {-0.5f, -0.5f, 0}, hi = {0.5f, 0.5f, 0}; return;
+    case PrimitiveType::Plane: lo = {-5, 0, -5}, hi = {5, 0, 5}; return;
+    default: lo = {-0.5f, -0.5f, -0.5f}, hi = {0.5f, 0.5f, 0.5f}; return;
+  }
+}
+
+/// FNV-1a over the bytes fed to it.
+struct Hasher {
+  std::uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& value) {
+    Bytes(&value, sizeof value);
+  }
+};
+
+/// A repeatable spread in -1..1 for the i-th particle of a preview.
+float Spread(int i) {
+  const unsigned h = static_cast<unsigned>(i + 1) * 2654435761u;
+  return static_cast<float>((h >> 8) & 0xFFFF) / 32767.5f - 1.0f;
+}
+
 Mat4 ProjectionOf(const Camera& c) {
   float m[16];
   c.ProjectionMatrixGL(m);
@@ -343,6 +404,75 @@ void SceneRenderer::Draw(int width, int height) {
     return;
   }
   for (const Camera* c : cameras_) DrawCamera(*c, width, height);
+}
+
+std::uint64_t SceneRenderer::Signature(int width, int height) const {
+  Hasher hash;
+  hash.Add(width);
+  hash.Add(height);
+  hash.Add(RenderSettings::skyboxTopColor);
+  hash.Add(RenderSettings::skyboxBottomColor);
+  hash.Add(RenderSettings::fog);
+  hash.Add(RenderSettings::fogColor);
+  hash.Add(RenderSettings::fogMode);
+  hash.Add(RenderSettings::fogDensity);
+  hash.Add(RenderSettings::fogStartDistance);
+  hash.Add(RenderSettings::fogEndDistance);
+  hash.Add(RenderSettings::ambientLight);
+  hash.Add(RenderSettings::ambientIntensity);
+  for (const Camera* c : Camera::allCameras()) {
+    float m[16];
+    c->WorldToCameraMatrix(m);
+    hash.Bytes(m, sizeof m);
+    c->ProjectionMatrixGL(m);
+    hash.Bytes(m, sizeof m);
+    hash.Add(c->depth());
+    hash.Add(c->clearFlags());
+    hash.Add(c->backgroundColor());
+    const Vector3 focus = ShadowFocus(*c);
+    hash.Add(focus);
+  }
+  for (const MeshRenderer* r : MeshRenderer::all()) {
+    float m[16];
+    r->transform().WorldMatrix(m);
+    hash.Bytes(m, sizeof m);
+    hash.Add(r->primitive());
+    hash.Add(AlbedoOf(r->material()));
+    hash.Add(r->material().GetColor("_EmissionColor"));
+    if (const auto* filter = r->gameObject().GetComponent<MeshFilter>())
+      if (const std::shared_ptr<Mesh>& mesh = filter->sharedMesh()) {
+        hash.Add(mesh.get());
+        hash.Add(mesh->version());
+      }
+  }
+  for (const LineRenderer* line : LineRenderer::all()) {
+    for (int i = 0; i < line->positionCount(); ++i) hash.Add(line->GetWorldPosition(i));
+    hash.Add(line->startWidth());
+    hash.Add(line->endWidth());
+    hash.Add(line->widthMultiplier());
+    hash.Add(line->startColor());
+    hash.Add(line->endColor());
+    hash.Add(line->loop());
+  }
+  for (const TrailRenderer* trail : TrailRenderer::all()) {
+    for (int i = 0; i < trail->positionCount(); ++i) hash.Add(trail->GetPoint(i).position);
+    hash.Add(trail->emitting());
+    hash.Add(trail->transform().position());
+    hash.Add(trail->startWidth());
+    hash.Add(trail->endWidth());
+    hash.Add(trail->startColor());
+    hash.Add(trail->endColor());
+  }
+  for (const ParticleSystem* ps : ParticleSystem::all()) {
+    const bool local = ps->simulationSpace() == ParticleSimulationSpace::Local;
+    const Particle* p = ps->particles();
+    for (int i = 0; i < ps->particleCount(); ++i) {
+      hash.Add(local ? ps->transform().TransformPoint(p[i].position) : p[i].position);
+      hash.Add(ps->SizeOf(p[i]));
+      hash.Add(ps->ColorOf(p[i]));
+    }
+  }
+  return hash.h;
 }
 
 void SceneRenderer::SetFogUniforms(GLint mode, GLint color, GLint params) {
@@ -542,6 +672,181 @@ void SceneRenderer::DrawEffectList(const std::vector<EffectVertex>& vertices, bo
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
   glUniform1i(effectU_.round, round ? 1 : 0);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+}  // namespace rj::desktop
+
+namespace rj::desktop {
+
+void SceneRenderer::CollectPreview(const GameObject& object) {
+  for (const Component* c : object.components()) {
+    if (!c->enabled()) continue;
+    if (const auto* mr = dynamic_cast<const MeshRenderer*>(c)) previewMeshes_.push_back(mr);
+    if (const auto* tr = dynamic_cast<const TrailRenderer*>(c)) previewTrails_.push_back(tr);
+    if (const auto* ps = dynamic_cast<const ParticleSystem*>(c)) previewParticles_.push_back(ps);
+  }
+  for (const Transform* child : object.transform().children())
+    if (child->gameObject().activeSelf()) CollectPreview(child->gameObject());
+}
+
+void SceneRenderer::AppendPreviewEffects(Vector3 center, Vector3 right, Vector3 up, float halfLength, Vector3 eye) {
+  // A gentle wave from the head (right) to the tail (left), as a trail left
+  // behind something moving to the right.
+  constexpr int kSteps = 24;
+  auto along = [&](float t) {
+    const float x = halfLength * (1.0f - 2.0f * t);
+    const float y = 0.18f * halfLength * std::sin(t * Mathf::PI * 2.0f);
+    return center + right * x + up * y;
+  };
+  for (const TrailRenderer* trail : previewTrails_) {
+    points_.clear();
+    for (int i = 0; i <= kSteps; ++i) {
+      const float t = static_cast<float>(i) / kSteps;  // 0 at the head
+      points_.push_back({along(t), Mathf::Lerp(trail->startWidth(), trail->endWidth(), t),
+                         Color::Lerp(trail->startColor(), trail->endColor(), t)});
+    }
+    AppendRibbon(points_, eye, false, ribbons_);
+  }
+  for (const ParticleSystem* ps : previewParticles_) {
+    // Particles spread by the emitter's cone as they age along the streak.
+    const float cone = std::tan(std::clamp(ps->shapeAngle(), 5.0f, 45.0f) * Mathf::Deg2Rad);
+    constexpr int kParticles = 36;
+    for (int i = 0; i < kParticles; ++i) {
+      const float t = (static_cast<float>(i) + 0.5f) / kParticles;
+      const float size = ps->startSize() * Mathf::Lerp(1.0f, ps->endSizeFactor(), t);
+      const Vector3 at = along(t) + up * (Spread(i) * cone * t * halfLength) + right * (Spread(i + 97) * 0.1f * halfLength);
+      AppendBillboard(at, size, Color::Lerp(ps->startColor(), ps->endColor(), t * 0.85f), right, up, particles_);
+    }
+  }
+}
+
+void SceneRenderer::DrawPreview(const ModelPreview& preview, int x, int y, int width, int height, Color tint) {
+  const GameObject* subject = preview.subject.Get();
+  if (!subject || width <= 0 || height <= 0 || !lit_.valid()) return;
+  previewMeshes_.clear();
+  previewTrails_.clear();
+  previewParticles_.clear();
+  CollectPreview(*subject);
+  if (previewMeshes_.empty() && previewTrails_.empty() && previewParticles_.empty()) return;
+
+  // The view in the subject's own frame: from its front, turned and raised.
+  const Transform& st = subject->transform();
+  const float yaw = preview.yaw * Mathf::Deg2Rad, pitch = preview.pitch * Mathf::Deg2Rad;
+  const Vector3 localDir{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+  const Quaternion rot = st.rotation();
+  const Vector3 toEye = (rot * localDir).normalized();
+  const Vector3 forward = -toEye;
+  const Vector3 right = Vector3::Cross(rot * Vector3::up(), forward).normalized();
+  const Vector3 up = Vector3::Cross(forward, right);
+
+  constexpr float kFovY = 30.0f;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const float tanY = std::tan(kFovY * 0.5f * Mathf::Deg2Rad), tanX = tanY * aspect;
+  constexpr float kFill = 0.86f;  // share of the rectangle the subject spans
+
+  Vector3 center = st.position();
+  float distance = 1.0f;
+  float nearZ = 0.05f, farZ = 100.0f;
+  if (!previewMeshes_.empty()) {
+    // World corners of every part; the view is fitted to them.
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    points_.clear();
+    for (const MeshRenderer* mr : previewMeshes_) {
+      Vector3 a, b;
+      LocalExtent(mr->primitive(), a, b);
+      for (int k = 0; k < 8; ++k) {
+        const Vector3 local{(k & 1) ? b.x : a.x, (k & 2) ? b.y : a.y, (k & 4) ? b.z : a.z};
+        const Vector3 w = mr->transform().TransformPoint(local);
+        lo = Vector3::Min(lo, w);
+        hi = Vector3::Max(hi, w);
+        points_.push_back({w, 0, {}});
+      }
+    }
+    center = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (const RibbonPoint& p : points_) {
+      const Vector3 d = p.position - center;
+      const float towards = Vector3::Dot(d, toEye);
+      distance = std::max(distance, towards + std::fabs(Vector3::Dot(d, right)) / (tanX * kFill));
+      distance = std::max(distance, towards + std::fabs(Vector3::Dot(d, up)) / (tanY * kFill));
+      radius = std::max(radius, d.magnitude());
+    }
+    nearZ = std::max(0.01f, distance - radius * 1.5f);
+    farZ = distance + radius * 1.5f + 1.0f;
+  }
+  float halfLength = 1.5f, effectSize = 0.0f;
+  for (const TrailRenderer* t : previewTrails_) effectSize = std::max({effectSize, t->startWidth(), t->endWidth()});
+  for (const ParticleSystem* p : previewParticles_) effectSize = std::max(effectSize, p->startSize());
+  if (previewMeshes_.empty()) {
+    distance = (halfLength + effectSize) / (tanX * kFill);
+    distance = std::max(distance, (0.3f * halfLength + effectSize) / (tanY * kFill));
+  }
+  const Vector3 eye = center + toEye * distance;
+  const Mat4 view = ViewFromAxes(eye, right, up, forward);
+  const Mat4 viewProj = Perspective(kFovY, aspect, nearZ, farZ) * view;
+
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  glViewport(x, y, width, height);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+
+  if (!previewMeshes_.empty()) {
+    lit_.Use();
+    // Lit from above, a little from the viewer's left, so every part shows its shading.
+    const Vector3 toLight = (up * 0.85f + toEye * 0.55f - right * 0.35f).normalized();
+    glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(litU_.view, 1, GL_FALSE, view.m);
+    glUniform3f(litU_.lightDir, toLight.x, toLight.y, toLight.z);
+    glUniform3f(litU_.lightColor, 0.85f, 0.82f, 0.75f);
+    glUniform3f(litU_.ambient, 0.42f, 0.42f, 0.46f);
+    glUniform3f(litU_.skyLight, 0.06f, 0.07f, 0.09f);
+    glUniform1i(litU_.shadows, 0);
+    glUniform3f(litU_.eye, eye.x, eye.y, eye.z);
+    glUniform1i(litU_.fogMode, 0);
+    for (const MeshRenderer* mr : previewMeshes_) {
+      float model[16];
+      mr->transform().WorldMatrix(model);
+      const Mat4 m = Mat4::FromArray(model);
+      float normal[9];
+      m.NormalMatrix(normal);
+      const Color c = AlbedoOf(mr->material());
+      const Color e = mr->material().GetColor("_EmissionColor");
+      glUniformMatrix4fv(litU_.model, 1, GL_FALSE, m.m);
+      glUniformMatrix3fv(litU_.normal, 1, GL_FALSE, normal);
+      glUniform4f(litU_.color, c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f);
+      glUniform3f(litU_.emission, e.r, e.g, e.b);
+      const PrimitiveType p = mr->primitive();
+      glUniform1i(litU_.twoSided, p == PrimitiveType::Quad || p == PrimitiveType::Plane ? 1 : 0);
+      const GLsizei count = meshes_.BindFor(*mr);
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    }
+  } else if (effect_.valid()) {
+    ribbons_.clear();
+    particles_.clear();
+    AppendPreviewEffects(center, right, up, halfLength, eye);
+    for (std::vector<EffectVertex>* list : {&ribbons_, &particles_})
+      for (EffectVertex& v : *list) v.r *= tint.r, v.g *= tint.g, v.b *= tint.b;
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    effect_.Use();
+    glUniformMatrix4fv(effectU_.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(effectU_.view, 1, GL_FALSE, view.m);
+    glUniform1i(effectU_.fogMode, 0);
+    glBindVertexArray(effectVao_);
+    DrawEffectList(ribbons_, false);
+    DrawEffectList(particles_, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
 }
 
 }  // namespace rj::desktop

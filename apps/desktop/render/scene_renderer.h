@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "render/gl_program.h"
@@ -16,7 +17,11 @@
 
 namespace rj {
 class Camera;
+class GameObject;
 class MeshRenderer;
+class ModelPreview;
+class ParticleSystem;
+class TrailRenderer;
 }  // namespace rj
 
 namespace rj::desktop {
@@ -34,6 +39,18 @@ class SceneRenderer {
   /// framebuffer of `width` × `height` pixels. With no camera the frame is
   /// cleared to black.
   void Draw(int width, int height);
+
+  /// A hash of everything Draw reads for a `width` × `height` frame: the
+  /// cameras, the lighting settings and every drawn mesh, line, trail and
+  /// particle. Equal signatures draw equal frames.
+  std::uint64_t Signature(int width, int height) const;
+
+  /// Draws `preview`'s subject into the pixel rectangle at (`x`, `y`) from
+  /// the bottom-left corner of the bound framebuffer, `width` × `height`:
+  /// clears the depth there, draws, and leaves the scissor test on. Colours
+  /// are multiplied by `tint` (the element's colour). Nothing happens for an
+  /// empty subject or rectangle.
+  void DrawPreview(const ModelPreview& preview, int x, int y, int width, int height, Color tint);
 
   /// World direction the sunlight travels in (unit vector).
   static Vector3 SunDirection();
@@ -57,6 +74,12 @@ class SceneRenderer {
   void DrawEffects(const Mat4& view, const Mat4& viewProj, const Camera& camera);
   void DrawEffectList(const std::vector<EffectVertex>& vertices, bool round);
   void SetFogUniforms(GLint mode, GLint color, GLint params);
+  /// Gathers what a preview of `object` draws: its enabled mesh renderers,
+  /// trails and particle systems, and its descendants' that are active themselves.
+  void CollectPreview(const GameObject& object);
+  /// Appends a streak of the preview's trail and particle looks across the
+  /// view, centred on `center` in the camera plane spanned by `right` and `up`.
+  void AppendPreviewEffects(Vector3 center, Vector3 right, Vector3 up, float halfLength, Vector3 eye);
 
   GlProgram lit_, sky_, effect_, depth_;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
@@ -89,6 +112,9 @@ class SceneRenderer {
   std::vector<Sorted> opaque_, transparent_;
   std::vector<EffectVertex> ribbons_, particles_;
   std::vector<RibbonPoint> points_;
+  std::vector<const MeshRenderer*> previewMeshes_;
+  std::vector<const TrailRenderer*> previewTrails_;
+  std::vector<const ParticleSystem*> previewParticles_;
 };
 
 }  // namespace rj::desktop

@@ -14,6 +14,7 @@
 #include "platform/render/text_mesh_world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/model_preview.h"
 #include "platform/ui/text.h"
 #include "render/fill_shape.h"
 
@@ -79,6 +80,7 @@ void UiRenderer::Draw(ImDrawList& list, int width, int height) {
   // Drawing happens in canvas units and is mapped to pixels afterwards, so
   // ImGui must not cull anything by its own clip rectangle.
   list.PushClipRect(ImVec2(-1e7f, -1e7f), ImVec2(1e7f, 1e7f), false);
+  previews_.clear();
   DrawWorldTexts(list, height);
   BuildUiDrawList(items_);
   for (const UiDrawItem& item : items_) {
@@ -102,7 +104,42 @@ void UiRenderer::Draw(ImDrawList& list, int width, int height) {
   (void)width;
 }
 
+std::uint64_t UiRenderer::PreviewSignature() const {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const PreviewRequest& r : previews_) {
+    const GameObject* subject = r.preview->subject.Get();
+    const int place[4] = {r.x, r.y, r.width, r.height};
+    const float view[2] = {r.preview->yaw, r.preview->pitch};
+    mix(&subject, sizeof subject);
+    mix(place, sizeof place);
+    mix(view, sizeof view);
+    mix(&r.tint, sizeof r.tint);
+  }
+  return h;
+}
+
+void UiRenderer::DrawPreviewCallback(const ImDrawList*, const ImDrawCmd* cmd) {
+  const auto* r = static_cast<const PreviewRequest*>(cmd->UserCallbackData);
+  if (r->owner->drawPreview_) r->owner->drawPreview_(*r->preview, r->x, r->y, r->width, r->height, r->tint);
+}
+
 void UiRenderer::DrawItem(ImDrawList& list, const UiDrawItem& item, const Mapping& m) {
+  if (const auto* preview = dynamic_cast<const ModelPreview*>(item.graphic)) {
+    // Drawn in 3D when ImGui renders the list up to here; then ImGui's own state is restored.
+    if (!drawPreview_ || m.kind != Mapping::Kind::Screen) return;
+    const Rect& r = item.rect;
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.width)), y1 = static_cast<int>(std::lround(r.y + r.height));
+    if (x1 <= x0 || y1 <= y0) return;
+    previews_.push_back({this, preview, x0, y0, x1 - x0, y1 - y0, item.color});
+    list.AddCallback(&UiRenderer::DrawPreviewCallback, &previews_.back());
+    list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    return;
+  }
   const int first = list.VtxBuffer.Size;
   const ImU32 color = ToImColor(item.color);
   const Rect& r = item.rect;

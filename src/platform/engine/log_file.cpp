@@ -25,7 +25,7 @@ std::string UtcStamp() {
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  char text[40];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
   return text;
@@ -34,37 +34,44 @@ std::string UtcStamp() {
 }  // namespace
 
 std::unique_ptr<LogFile> LogFile::Open(const std::string& path, std::uintmax_t maxBytes) {
-  std::unique_ptr<LogFile> log(new LogFile(path, maxBytes));
-  if (!log->Rotate()) return nullptr;
-  LogFile* self = log.get();
-  log->sink_ = Log::AddSink([self](const LogLine& line) { self->Write(line); });
+  auto state = std::make_shared<State>();
+  state->path = path;
+  state->maxBytes = maxBytes;
+  {
+    std::lock_guard lock(state->mutex);
+    if (!state->Rotate()) return nullptr;
+  }
+  std::unique_ptr<LogFile> log(new LogFile(state));
+  log->path_ = path;
+  log->sink_ = Log::AddSink([state](const LogLine& line) { state->Write(line); });
   return log;
 }
 
 LogFile::~LogFile() {
-  if (sink_ != 0) Log::RemoveSink(sink_);
-  std::lock_guard lock(mutex_);
-  if (file_) std::fclose(file_);
+  Log::RemoveSink(sink_);
+  std::lock_guard lock(state_->mutex);
+  if (state_->file) std::fclose(state_->file);
+  state_->file = nullptr;
 }
 
-bool LogFile::Rotate() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  written_ = 0;
+bool LogFile::State::Rotate() {
+  if (file) std::fclose(file);
+  file = nullptr;
+  written = 0;
   std::error_code ec;
-  if (std::filesystem::exists(path_, ec)) std::filesystem::rename(path_, path_ + ".1", ec);
-  file_ = std::fopen(path_.c_str(), "w");
-  return file_ != nullptr;
+  if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+  file = std::fopen(path.c_str(), "w");
+  return file != nullptr;
 }
 
-void LogFile::Write(const LogLine& line) {
-  std::lock_guard lock(mutex_);
-  if (!file_) return;
+void LogFile::State::Write(const LogLine& line) {
+  std::lock_guard lock(mutex);
+  if (!file) return;
   const std::string text = UtcStamp() + " " + LevelWord(line.level) + line.text + "\n";
-  if (written_ > 0 && written_ + text.size() > maxBytes_ && !Rotate()) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) written_ += text.size();
+  if (written > 0 && written + text.size() > maxBytes && !Rotate()) return;
+  if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) written += text.size();
   // Flushed line by line: the file is what is left when the game crashes.
-  std::fflush(file_);
+  std::fflush(file);
 }
 
 }  // namespace rj

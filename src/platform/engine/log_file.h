@@ -32,16 +32,23 @@ class LogFile {
   static constexpr std::uintmax_t kDefaultMaxBytes = 1u << 20;
 
  private:
-  LogFile(std::string path, std::uintmax_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {}
-  void Write(const LogLine& line);
-  /// Moves the current file to "<path>.1" and opens a new one; false if it cannot.
-  bool Rotate();
+  /// What the sink writes to; shared with the sink, so a line written on
+  /// another thread while the file closes finds it still there.
+  struct State {
+    std::string path;
+    std::uintmax_t maxBytes = 0;
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    std::uintmax_t written = 0;
+    void Write(const LogLine& line);
+    /// Moves the current file to "<path>.1" and opens a new one; false if it cannot.
+    bool Rotate();
+  };
 
+  explicit LogFile(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  std::shared_ptr<State> state_;
   std::string path_;
-  std::uintmax_t maxBytes_;
-  std::mutex mutex_;
-  std::FILE* file_ = nullptr;
-  std::uintmax_t written_ = 0;
   int sink_ = 0;
 };
 
