@@ -124,7 +124,8 @@ void UiRenderer::DrawItem(ImDrawList& list, const UiDrawItem& item, const Mappin
     const ImFont* font = fonts_.ui();
     const float size = static_cast<float>(text->fontSize()) * std::fabs(item.scale.y);
     LayoutText(text->text(), size, r.width, r.height, text->lineSpacing(), text->resizeTextForBestFit(),
-               text->alignment(), [font](std::string_view s, float px) { return Measure(font, s, px); }, layout_);
+               text->alignment(), [font](std::string_view s, float px) { return Measure(font, s, px); }, layout_,
+               static_cast<float>(text->resizeTextMinSize()) * std::fabs(item.scale.y));
     const bool bold = text->fontStyle() == FontStyle::Bold || text->fontStyle() == FontStyle::BoldAndItalic;
     const ImVec2 topLeft = Flip({r.x, r.y + r.height});
     const std::string& s = text->text();

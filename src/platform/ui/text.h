@@ -34,6 +34,9 @@ class Text : public Graphic {
   /// Shrinks the text to fit its rectangle when it would overflow.
   bool resizeTextForBestFit() const { return bestFit_; }
   void SetResizeTextForBestFit(bool v) { bestFit_ = v; }
+  /// The smallest size best fit shrinks to, in canvas units.
+  int resizeTextMinSize() const { return bestFitMin_; }
+  void SetResizeTextMinSize(int size) { bestFitMin_ = size > 1 ? size : 1; }
 
  private:
   std::string text_;
@@ -43,6 +46,7 @@ class Text : public Graphic {
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   float lineSpacing_ = 1.0f;
   bool bestFit_ = false;
+  int bestFitMin_ = 10;
 };
 
 }  // namespace rj
