@@ -329,6 +329,9 @@ void BuildAspectManagers(rj::Scene& scene) {
     if (scaler == nullptr || scaler->uiScaleMode() != rj::CanvasScaler::ScaleMode::ScaleWithScreenSize) continue;
     auto& manager = root->AddComponent<AspectManager>();
     manager.m_UISettings = shapes;
+    for (rj::Transform* child : root->transform().children())
+      if (child->gameObject().name() == UiBuilder::kSafeAreaName)
+        manager.safeArea = rj::MakeHandle(child->gameObject().GetComponent<rj::RectTransform>());
     if (root->name() == "PauseCanvas") {
       rj::GameObject& strip = rj::GameObject::Create("BannerBlocker", &root->transform());
       auto& rect = strip.AddComponent<rj::RectTransform>();

@@ -88,7 +88,8 @@ void BuildGDPRStep(rj::Scene& scene) {
   const rj::Handle<Consent> consentHandle = rj::MakeHandle(consent);
 
   UiBuilder ui(scene, "Canvas");
-  ui.AddImage(ui.root(), "Backdrop", {0, 0}, {1, 1}, kBackdrop);
+  // Under the content, over the whole screen.
+  ui.AddImage(ui.canvasObject(), "Backdrop", {0, 0}, {1, 1}, kBackdrop).transform().SetAsFirstSibling();
 
   // First panel: the consent switch and Play.
   rj::GameObject& first = AddPanel(ui, "FirstWindow", kPanel);

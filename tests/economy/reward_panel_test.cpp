@@ -67,7 +67,7 @@ TEST_F(RewardPanelTest, PlainCollectPaysRequestsAnInterstitialAndRestarts) {
     EXPECT_EQ(Panel(), nullptr) << "the panel waits two seconds";
     Run(0.2);
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(Panel()->transform().parent(), &Find("PanelCanvas")->transform());
+    EXPECT_EQ(Panel()->transform().parent()->parent(), &Find("PanelCanvas")->transform()) << "in the panel canvas's safe area";
     EXPECT_EQ(TextOf("MoneyEarnedPanel(Clone)", "Amount"), row.shown);
     EXPECT_EQ(FindButton("TripleButton"), nullptr) << "no video: only the collect button";
 

@@ -60,8 +60,9 @@ void AdOverlay::Draw(int width, int height, const ImFont* font) {
 
   const BannerView banner = ads.Banner();
   if (banner.visible) {
-    const float bh = 50.0f * s;
-    const float top = banner.position == BannerPosition::Top ? 0.0f : h - bh;
+    const BannerRect area = BannerRectOn(banner.position, w, h);
+    const float bh = area.height;
+    const float top = h - (area.y + area.height);
     ImGui::SetNextWindowPos(ImVec2(0, top));
     ImGui::SetNextWindowSize(ImVec2(w, bh));
     if (ImGui::Begin("##banner", nullptr, kPanel)) {
