@@ -318,6 +318,16 @@ void BuildFrameRateDisplay(rj::Scene& scene) {
   ui.root().AddComponent<ShowFPS>().FPS = text.gameObject().handle();
 }
 
+
+}  // namespace
+
+void BuildFrontendUi(rj::Scene& scene, GameManager& game) {
+  PauseMenu& pause = BuildPauseMenu(scene);
+  BuildSettingsButton(game, pause);
+  BuildFrameRateDisplay(scene);
+  BuildAspectManagers(scene);
+}
+
 // Every screen canvas that scales with the screen follows its shape. The
 // banner-blocker strip lies at the bottom of the pause canvas, where the banner
 // ad shows; it takes no touches.
@@ -342,13 +352,4 @@ void BuildAspectManagers(rj::Scene& scene) {
       manager.bannerBlockerTransform = rj::MakeHandle(&rect);
     }
   }
-}
-
-}  // namespace
-
-void BuildFrontendUi(rj::Scene& scene, GameManager& game) {
-  PauseMenu& pause = BuildPauseMenu(scene);
-  BuildSettingsButton(game, pause);
-  BuildFrameRateDisplay(scene);
-  BuildAspectManagers(scene);
 }

@@ -15,3 +15,7 @@ class GameManager;
 /// round starts), and every screen canvas built so far follows the screen's
 /// shape.
 void BuildFrontendUi(rj::Scene& scene, GameManager& game);
+
+/// Makes every screen canvas built so far in `scene` follow the screen's
+/// shape: its reference resolution, and its safe area kept above the banner.
+void BuildAspectManagers(rj::Scene& scene);

@@ -29,6 +29,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "scenes/frontend_ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_builder.h"
 
@@ -516,4 +517,5 @@ void BuildLawnMowing(rj::Scene& scene) {
 
   BuildCamera(scene);
   BuildScreen(scene);
+  BuildAspectManagers(scene);
 }

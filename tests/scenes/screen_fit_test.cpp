@@ -25,6 +25,7 @@
 #include "platform/ui/game_viewport.h"
 #include "platform/ui/layout_check.h"
 #include "platform/ui/rect_transform.h"
+#include "economy/cash_rewarded_video_popup.h"
 #include "round/score_manager.h"
 
 namespace {
@@ -43,8 +44,9 @@ const Language kLanguages[] = {{"en", rj::SystemLanguage::English},
                                {"fr", rj::SystemLanguage::French},
                                {"pt", rj::SystemLanguage::Portuguese}};
 
+/// The first UI element called `name`, active or not.
 rj::GameObject* Find(const std::string& name) {
-  for (rj::Transform* t : rj::FindObjectsOfType<rj::Transform>(true))
+  for (rj::RectTransform* t : rj::FindObjectsOfType<rj::RectTransform>(true))
     if (t->gameObject().name() == name) return &t->gameObject();
   return nullptr;
 }
@@ -53,6 +55,9 @@ void Frames(int n) {
   rj::Engine& engine = rj::Engine::Instance();
   for (int i = 0; i < n; ++i) engine.Step(engine.framePeriod());
 }
+
+/// Whether the object called `name` is active in the scene.
+bool Shown(const std::string& name) { return rj::FindGameObject(name) != nullptr; }
 
 /// Taps the middle of the active element called `name`, as a finger would.
 bool Press(const std::string& name) {
@@ -153,16 +158,121 @@ class ScreenFit : public ::testing::Test {
   rj::FontMetrics font_;
 };
 
+/// Ends the round at `metres` with `best` as the best distance so far, as
+/// the landing does, and waits for the payout panel.
+bool EndRound(float metres, float best) {
+  GameManager* game = rj::FindObjectOfType<GameManager>();
+  if (game == nullptr) return false;
+  ScoreManager::Instance().bestScore = best;
+  ScoreManager::Instance().score = metres;
+  ScoreManager::Instance().isBestScore = metres > best;
+  game->RoundComplete();
+  for (int i = 0; i < 30 * 4 && !Shown("MoneyEarnedPanel(Clone)"); ++i) Frames(1);
+  return Shown("MoneyEarnedPanel(Clone)");
+}
+
 TEST_F(ScreenFit, Consent) {
   CheckScreen(false, {
-                         {"consent", [] { return true; }},
-                         {"consent details", [] { return Press("MoreInfo"); }},
-                         {"consent settings", [] { return Press("Settings"); }},
+                         {"consent", [] { return Shown("FirstWindow"); }},
+                         {"consent details", [] { return Press("MoreInfo") && Shown("SecondWindow"); }},
+                         {"consent settings", [] { return Press("Settings") && Shown("ThirdWindow"); }},
+                         {"consent warning",
+                          [] {
+                            // Analytics off, then play: the warning.
+                            Press("AnalyticsSwitch");
+                            Frames(30);
+                            return Press("Play") && Shown("FourthWindow");
+                          }},
                      });
 }
 
 TEST_F(ScreenFit, MainMenu) {
-  CheckScreen(true, {{"main menu", [] { return true; }}});
+  CheckScreen(true, {{"main menu", [] { return Shown("TapToPlay"); }}});
+}
+
+TEST_F(ScreenFit, UpgradeButtons) {
+  CheckScreen(true, {
+                        {"upgrades, all affordable",
+                         [] {
+                           CurrencyManager::Instance().Set(987654321.0f);
+                           return Shown("UpgradeOffline");
+                         }},
+                        {"upgrades, none affordable",
+                         [] {
+                           CurrencyManager::Instance().Set(0.0f);
+                           return Shown("UpgradeOffline");
+                         }},
+                    });
+}
+
+TEST_F(ScreenFit, Payout) {
+  CheckScreen(true, {{"payout", [] { return EndRound(194.4f, 1555.0f) && Shown("Title"); }}});
+}
+
+TEST_F(ScreenFit, NewBest) {
+  CheckScreen(true, {{"new best", [] { return EndRound(1555.5f, 194.0f) && Shown("BestScoreTitle"); }}});
+}
+
+TEST_F(ScreenFit, Garage) {
+  CheckScreen(true, {
+                        {"garage, soapboxes",
+                         [] {
+                           CurrencyManager::Instance().Set(204000.0f);
+                           return Press("GarageButton") && Shown("GarageClose");
+                         }},
+                        {"garage, characters", [] { return Press("CharacterTab") && Shown("GarageClose"); }},
+                        {"garage, trails", [] { return Press("ParticleTab") && Shown("GarageClose"); }},
+                    });
+}
+
+TEST_F(ScreenFit, PauseMenu) {
+  CheckScreen(true, {
+                        {"pause menu", [] { return Press("SettingsButton") && Shown("PauseMenu"); }},
+                        {"language list", [] { return Press("Language") && Shown("LanguageMenu"); }},
+                    });
+}
+
+TEST_F(ScreenFit, RatingPrompt) {
+  CheckScreen(true, {{"rating prompt",
+                      [] {
+                        // Shown as its controller shows it once enough rounds were played.
+                        rj::GameObject* popup = Find("RatingPopup");
+                        if (popup != nullptr) popup->SetActive(true);
+                        return Shown("RatingEnjoyingYesButton");
+                      }}});
+}
+
+TEST_F(ScreenFit, OfflinePayout) {
+  CheckScreen(true, {{"offline payout",
+                      [] {
+                        OfflineEarningsManager* offline = OfflineEarningsManager::Instance();
+                        if (offline != nullptr) offline->DisplayMoneyEarnedOfflinePanel(1234567.0f);
+                        Frames(2);
+                        return Shown("MoneyEarnedOfflinePanel(Clone)");
+                      }}});
+}
+
+TEST_F(ScreenFit, CashPopup) {
+  CheckScreen(true, {{"cash popup",
+                      [] {
+                        CashRewardedVideoPopup* popup = rj::FindObjectOfType<CashRewardedVideoPopup>(true);
+                        if (popup == nullptr) return false;
+                        // The garage's cash-for-a-video offer, answered with a watched video.
+                        popup->gameObject().SetActive(true);
+                        popup->Init(204000);
+                        popup->OnRewardedAnswer(true);
+                        return Shown("CashRewardCollectButton");
+                      }}});
+}
+
+TEST_F(ScreenFit, LawnInterface) {
+  CheckScreen(true, {{"lawn start",
+                      [] {
+                        rj::SceneManager::LoadScene("LawnMowing");
+                        Frames(5);
+                        return rj::SceneManager::GetActiveScene().name() == "LawnMowing" && Shown("StartScreen");
+                      }},
+                     {"lawn mowing", [] { return Press("StartScreen") && !Shown("StartScreen"); }}});
 }
 
 }  // namespace

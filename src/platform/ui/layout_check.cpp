@@ -131,11 +131,17 @@ std::vector<LayoutFault> CheckScreenLayout(const FontMetrics& font, Vector2 scre
     if (!control.takesClicks || ControlOf(*control.graphic) == nullptr) continue;
     const Transform& own = control.graphic->transform();
     const std::string path = ObjectPath(control.graphic->gameObject());
+    // Wholly under one graphic drawn above it, the control is deliberately
+    // out of reach (under a modal's shade): nothing else over it matters.
+    bool blocked = false;
+    for (std::size_t j = i + 1; j < placed.size() && !blocked; ++j)
+      blocked = placed[j].takesClicks && !IsUnder(placed[j].graphic->transform(), own) &&
+                Inside(control.rect, placed[j].rect);
+    for (const ScreenBlocker& b : blockers) blocked = blocked || Inside(control.rect, b.rect);
+    if (blocked) continue;
     auto covered = [&](const std::string& by, const Rect& r) {
       float w = 0, h = 0;
       if (OverlapArea(control.rect, r, w, h) <= 0 || w <= kSlack || h <= kSlack) return;
-      // Wholly under one graphic is a deliberate block (a modal's shade), not a fault.
-      if (Inside(control.rect, r)) return;
       out.push_back({LayoutFault::Kind::ControlCovered, path,
                      Describe(control.rect) + " overlapped " + std::to_string(static_cast<int>(w)) + "x" +
                          std::to_string(static_cast<int>(h)) + " px by " + by + " " + Describe(r)});

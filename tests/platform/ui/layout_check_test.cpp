@@ -55,6 +55,8 @@ TEST_F(LayoutCheckTest, AFittingScreenPasses) {
   // A modal shade over the whole menu blocks its buttons on purpose.
   Canvas& modal = MakeCanvas("Modal", 5);
   MakeImage("Shade", modal.transform(), {0, 0}, {1080, 1920});
+  // Its box lies over part of a menu button that the shade already blocks.
+  MakeImage("Box", modal.transform(), {200, 150}, {680, 900});
   MakeButton("Close", modal.transform(), {340, 900}, {400, 120}, "CLOSE");
   // Too long for its box at 40 px, but best fit shrinks it.
   Text& fitted = MakeElement("Fitted", modal.transform(), {0, 1500}, {300, 60}).AddComponent<Text>();
