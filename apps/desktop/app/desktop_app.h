@@ -75,6 +75,9 @@ class DesktopApp {
   InputBridge input_;
   DebugOverlay debug_;
   AdOverlay ads_;
+  /// The window's part the game is drawn in, and the settings it follows.
+  ViewportShape viewportShape_;
+  PixelRect area_;
   int frame_ = 0;
   bool pauseDelivered_ = false;
   double lastFrameMs_ = 0;
