@@ -177,6 +177,8 @@ TEST_F(ScreenshotTest, PayoutInGerman) {
   ASSERT_NE(app, nullptr);
   GameManager* game = FindObjectOfType<GameManager>();
   ASSERT_NE(game, nullptr);
+  game->StartGame();
+  Run(*app, 30, [] { return false; });
   ScoreManager::Instance().score = 194.4f;
   game->RoundComplete();
   ASSERT_TRUE(Run(*app, 120, [] { return FindGameObject("MoneyEarnedPanel(Clone)") != nullptr; }));

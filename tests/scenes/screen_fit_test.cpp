@@ -158,11 +158,20 @@ class ScreenFit : public ::testing::Test {
   rj::FontMetrics font_;
 };
 
-/// Ends the round at `metres` with `best` as the best distance so far, as
-/// the landing does, and waits for the payout panel.
-bool EndRound(float metres, float best) {
+/// Starts a round from the menu, as the tap to play does, and lets it run a second.
+bool StartRound() {
   GameManager* game = rj::FindObjectOfType<GameManager>();
   if (game == nullptr) return false;
+  game->StartGame();
+  Frames(30);
+  return Shown("GameplayCanvas") && !Shown("TapToPlay");
+}
+
+/// Plays a second of a round, then ends it at `metres` with `best` as the
+/// best distance so far, as the landing does, and waits for the payout panel.
+bool EndRound(float metres, float best) {
+  if (!StartRound()) return false;
+  GameManager* game = rj::FindObjectOfType<GameManager>();
   ScoreManager::Instance().bestScore = best;
   ScoreManager::Instance().score = metres;
   ScoreManager::Instance().isBestScore = metres > best;
@@ -211,6 +220,10 @@ TEST_F(ScreenFit, Payout) {
 
 TEST_F(ScreenFit, NewBest) {
   CheckScreen(true, {{"new best", [] { return EndRound(1555.5f, 194.0f) && Shown("BestScoreTitle"); }}});
+}
+
+TEST_F(ScreenFit, Flight) {
+  CheckScreen(true, {{"flight", [] { return StartRound(); }}});
 }
 
 TEST_F(ScreenFit, Garage) {
