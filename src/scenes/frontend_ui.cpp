@@ -8,8 +8,10 @@
 
 #include "core/game_manager.h"
 #include "core/game_settings_manager.h"
+#include "economy/panel_placement.h"
 #include "frontend/aspect_manager.h"
 #include "frontend/dev_menu.h"
+#include "frontend/modal_stack.h"
 #include "frontend/pause_menu.h"
 #include "platform/engine/runtime.h"
 #include "platform/ui/button.h"
@@ -352,4 +354,18 @@ void BuildAspectManagers(rj::Scene& scene) {
       manager.bannerBlockerTransform = rj::MakeHandle(&rect);
     }
   }
+}
+
+void BuildModalStack(rj::Scene& scene, GameManager& game) {
+  auto& stack = scene.CreateObject("ModalStack").AddComponent<ModalStack>();
+  for (rj::GameObject* root : scene.GetRootGameObjects()) {
+    rj::Transform* safeArea = root->transform().Find(UiBuilder::kSafeAreaName);
+    if (safeArea == nullptr) continue;
+    // Reward panels and the cash popup are placed in the tagged safe area.
+    if (safeArea->gameObject().CompareTag(economy::kPanelCanvasTag)) stack.container = safeArea->gameObject().handle();
+    if (root->name() == "GarageCanvas")
+      if (rj::Transform* garage = safeArea->Find("Garage")) stack.modals.push_back(garage->gameObject().handle());
+  }
+  if (rj::GameObject* menu = game.menu.Get())
+    if (rj::Transform* rating = menu->transform().Find("RatingPopup")) stack.modals.push_back(rating->gameObject().handle());
 }

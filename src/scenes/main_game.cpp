@@ -681,6 +681,7 @@ void BuildMainGame(rj::Scene& scene) {
   BuildMenus(scene, game);
   BuildGarage(scene, game);      // opened from a button on the main menu
   BuildFrontendUi(scene, game);  // after the menus: its settings button sits on the main menu
+  BuildModalStack(scene, game);  // after every screen it watches
   BuildProps(scene, profile);
   AddDecor(scene);
 }

@@ -21,6 +21,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/sdk/ad_mediation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/font_metrics.h"
 #include "platform/ui/game_viewport.h"
 #include "platform/ui/layout_check.h"
@@ -266,15 +267,18 @@ TEST_F(ScreenFit, OfflinePayout) {
 }
 
 TEST_F(ScreenFit, CashPopup) {
-  CheckScreen(true, {{"cash popup",
+  CheckScreen(true, {{"cash popup over the garage",
                       [] {
                         CashRewardedVideoPopup* popup = rj::FindObjectOfType<CashRewardedVideoPopup>(true);
-                        if (popup == nullptr) return false;
+                        if (popup == nullptr || !Press("GarageButton")) return false;
                         // The garage's cash-for-a-video offer, answered with a watched video.
-                        popup->gameObject().SetActive(true);
                         popup->Init(204000);
                         popup->OnRewardedAnswer(true);
-                        return Shown("CashRewardCollectButton");
+                        Frames(2);
+                        // One modal at a time: the garage waits, hidden, under the popup.
+                        const rj::GameObject* garage = rj::FindGameObject("Garage");
+                        const auto* group = garage != nullptr ? garage->GetComponent<rj::CanvasGroup>() : nullptr;
+                        return Shown("CashRewardCollectButton") && group != nullptr && group->alpha() == 0.0f;
                       }}});
 }
 
