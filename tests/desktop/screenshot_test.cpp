@@ -106,9 +106,18 @@ class ScreenshotTest : public ::testing::Test {
     Prefs().SetInt(SettingsSave::ONBOARDING, 0);
     Prefs().Save();
     int settled = 0;
+    bool asked = false;
     const bool ready = Run(*app, 900, [&] {
       const GameManager* gm = FindObjectOfType<GameManager>();
-      if (gm == nullptr || gm->gameState != GameState::menu || !AdMediation().Banner().visible) return false;
+      if (gm == nullptr || gm->gameState != GameState::menu) return false;
+      // The game asks for its bottom banner some ten seconds after start;
+      // asked at once, the ad service shows the same banner a second later.
+      if (!asked) {
+        AdMediation().LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
+        AdMediation().DisplayBanner();
+        asked = true;
+      }
+      if (!AdMediation().Banner().visible) return false;
       return ++settled > 20;
     });
     if (!ready) {
@@ -150,15 +159,11 @@ class ScreenshotTest : public ::testing::Test {
   std::filesystem::path dataDir_;
 };
 
-TEST_F(ScreenshotTest, MenuWithBanner) {
+TEST_F(ScreenshotTest, MenuWithBannerThenGarage) {
   auto app = StartAtMenu(540, 960, SystemLanguage::English);
   ASSERT_NE(app, nullptr);
   CheckBannerClear(*app, "shot_menu");
-}
 
-TEST_F(ScreenshotTest, Garage) {
-  auto app = StartAtMenu(540, 960, SystemLanguage::English);
-  ASSERT_NE(app, nullptr);
   CurrencyManager::Instance().Set(204000.0f);
   bool opened = false;
   for (Button* b : FindObjectsOfType<Button>())
