@@ -62,7 +62,7 @@ float Measure(const ImFont* font, std::string_view s, float size) {
 void DrawLine(ImDrawList& list, const ImFont* font, float size, ImVec2 at, ImU32 color, std::string_view s, bool bold) {
   if (s.empty()) return;
   list.AddText(font, size, at, color, s.data(), s.data() + s.size());
-  if (bold) list.AddText(font, size, ImVec2(at.x + size * 0.04f, at.y), color, s.data(), s.data() + s.size());
+  if (bold) list.AddText(font, size, ImVec2(at.x + size * Text::kBoldOffset, at.y), color, s.data(), s.data() + s.size());
 }
 
 }  // namespace

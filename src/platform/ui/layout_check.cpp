@@ -76,6 +76,8 @@ void CheckText(const FontMetrics& font, const Placed& p, Vector2 screen, std::ve
     right = std::max(right, p.rect.x + l.offset.x + l.width);
   }
   if (left > right) return;  // only empty lines
+  if (text.fontStyle() == FontStyle::Bold || text.fontStyle() == FontStyle::BoldAndItalic)
+    right += layout.fontSize * Text::kBoldOffset;
   const float top = p.rect.y + p.rect.height - layout.lines.front().offset.y;
   const float bottom = top - layout.lineHeight * static_cast<float>(layout.lines.size());
   const Rect extent = Rect::MinMax({left, bottom}, {right, top});

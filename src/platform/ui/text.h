@@ -15,6 +15,9 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class Text : public Graphic {
  public:
+  /// Bold is drawn as a second copy shifted right by this fraction of the size.
+  static constexpr float kBoldOffset = 0.04f;
+
   Text() : Graphic(Color{0.19607843f, 0.19607843f, 0.19607843f, 1.0f}) {}
 
   const std::string& text() const { return text_; }
