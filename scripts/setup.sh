@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev libicu-dev libcpp-httplib-dev
   libsdl2-dev libgl-dev libglew-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libnlopt-dev
-  xvfb xauth libgl1-mesa-dri
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
   nginx
 )
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "localization/localization_manager.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -124,5 +125,11 @@ void ToggleControllerPersonalisedAds::OnSwitched() {
 void ToggleControllerPersonalisedAds::ShowCaption() {
   rj::GameObject* caption = seePersonalisedAds.Get();
   rj::Text* text = caption ? caption->GetComponent<rj::Text>() : nullptr;
-  if (text != nullptr) text->SetText(std::string(isOn ? kCaptionOn : kCaptionOff));
+  if (text == nullptr) return;
+  std::string shown(isOn ? kCaptionOn : kCaptionOff);
+  if (const LocalizationManager* localization = LocalizationManager::Instance()) {
+    std::string localized = localization->GetText(isOn ? kCaptionOnKey : kCaptionOffKey);
+    if (localized != LocalizationManager::kUndefined) shown = std::move(localized);
+  }
+  text->SetText(std::move(shown));
 }

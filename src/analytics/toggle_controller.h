@@ -116,6 +116,10 @@ class ToggleControllerPersonalisedAds : public ConsentSwitch {
  public:
   static constexpr std::string_view kCaptionOn = "See ads tailored by your interests";
   static constexpr std::string_view kCaptionOff = "Don't see ads personalised by your interests";
+  /// Language-file keys of the two captions; the texts above stand in where
+  /// no language is loaded.
+  static constexpr std::string_view kCaptionOnKey = "GDPR_PERSONALISED_ADS_ON";
+  static constexpr std::string_view kCaptionOffKey = "GDPR_PERSONALISED_ADS_OFF";
 
   /// Animation progress, shared by every personalised-ads switch.
   static inline float t = 0.0f;

@@ -1,8 +1,8 @@
 #include "economy/cash_rewarded_video_popup.h"
 
 #include "economy/currency_manager.h"
+#include "economy/my_tools.h"
 #include "platform/engine/game_object.h"
-#include "platform/text/to_text.h"
 #include "platform/ui/text.h"
 
 void CashRewardedVideoPopup::Init(int value) {
@@ -11,7 +11,8 @@ void CashRewardedVideoPopup::Init(int value) {
   if (rj::GameObject* g = successPopup.Get()) g->SetActive(false);
   gameObject().SetActive(true);
   isUsed = false;
-  if (rj::Text* text = textPrice.Get()) text->SetText(rj::ToText(value));
+  // The same currency format as every other cash amount on screen.
+  if (rj::Text* text = textPrice.Get()) text->SetText(MyTools::FormatCurrency(static_cast<float>(value)));
 }
 
 void CashRewardedVideoPopup::OnRewardedAnswer(bool result) {

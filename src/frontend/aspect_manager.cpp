@@ -19,6 +19,11 @@ UISettings UISettings::FromAsset(const rj::SettingsAsset& asset) {
     datum.bannerBlockerHeight = item.GetFloat("bannerBlockerHeight", 0.0f);
     settings.AspectRatioData.push_back(std::move(datum));
   }
+  const rj::SettingsAsset viewport = asset.GetObject("GameViewport");
+  if (!viewport.empty()) {
+    settings.viewport.maxAspect = viewport.GetFloat("maxAspect", settings.viewport.maxAspect);
+    settings.viewport.portraitAspect = viewport.GetFloat("portraitAspect", settings.viewport.portraitAspect);
+  }
   return settings;
 }
 
@@ -47,7 +52,7 @@ const AspectDatum* UISettings::GetAspectRatioDatum(AspectRatio aspectRatio) cons
   return GetAspectRatioDatum(AspectRatio::Aspect9by16);
 }
 
-void UISettings::UpdateUI(rj::CanvasScaler* cs, rj::RectTransform* bannerBlocker) const {
+void UISettings::UpdateUI(rj::CanvasScaler* cs, rj::RectTransform* bannerBlocker, rj::RectTransform* safeArea) const {
   if (AspectRatioData.empty()) return;
   // The main camera renders the whole screen; without one the screen itself
   // gives the same ratio.
@@ -58,6 +63,16 @@ void UISettings::UpdateUI(rj::CanvasScaler* cs, rj::RectTransform* bannerBlocker
   if (datum == nullptr) return;
   if (cs != nullptr) cs->SetReferenceResolution(datum->referenceResolution);
   if (bannerBlocker != nullptr) bannerBlocker->SetSizeDelta({bannerBlocker->sizeDelta().x, datum->bannerBlockerHeight});
+  if (safeArea != nullptr) {
+    const float h = datum->bannerBlockerHeight;
+    safeArea->SetAnchorMin({0, 0});
+    safeArea->SetAnchorMax({1, 1});
+    safeArea->SetPivot({0.5f, 0.5f});
+    safeArea->SetSizeDelta({0, -h});
+    safeArea->SetAnchoredPosition({0, h * 0.5f});
+  }
 }
 
-void AspectManager::Start() { m_UISettings.UpdateUI(GetComponent<rj::CanvasScaler>(), bannerBlockerTransform.Get()); }
+void AspectManager::Start() {
+  m_UISettings.UpdateUI(GetComponent<rj::CanvasScaler>(), bannerBlockerTransform.Get(), safeArea.Get());
+}

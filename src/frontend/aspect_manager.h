@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/game_viewport.h"
+
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/settings_asset.h"
@@ -51,10 +53,14 @@ struct UISettings {
   static constexpr const char* kAssetName = "UISettings";
 
   std::vector<AspectDatum> AspectRatioData;
+  /// Which windows the layout holds whole and the portrait area the others get.
+  rj::ViewportShape viewport;
 
   /// Reads the list from the asset's "AspectRatioData" array; each entry has
   /// "Name", "aspectRatio" (the class number), "referenceResolution" ([w, h])
   /// and "bannerBlockerHeight". Entries with an unknown class are skipped.
+  /// "GameViewport" holds "maxAspect" and "portraitAspect" (see ViewportShape;
+  /// missing values keep its defaults).
   static UISettings FromAsset(const rj::SettingsAsset& asset);
 
   /// The shape class of a width / height ratio. Ratios exactly on an open
@@ -66,8 +72,10 @@ struct UISettings {
   /// Applies the entry of the main camera's shape to `cs` (its reference
   /// resolution) and to `bannerBlocker` (its height; the width is kept).
   /// Either may be null. An empty list, or one holding neither the screen's
-  /// class nor Aspect9by16, leaves both unchanged.
-  void UpdateUI(rj::CanvasScaler* cs, rj::RectTransform* bannerBlocker) const;
+  /// class nor Aspect9by16, leaves both unchanged. `safeArea`, when given,
+  /// fills its parent down to the strip's top, so whatever it holds stays
+  /// clear of the banner.
+  void UpdateUI(rj::CanvasScaler* cs, rj::RectTransform* bannerBlocker, rj::RectTransform* safeArea = nullptr) const;
 };
 
 class AspectManager : public rj::Component {
@@ -76,6 +84,8 @@ class AspectManager : public rj::Component {
   UISettings m_UISettings;
   /// The banner-blocker strip; set up with the scene (may be absent).
   rj::Handle<rj::RectTransform> bannerBlockerTransform;
+  /// The canvas's content, kept above the banner-blocker strip (may be absent).
+  rj::Handle<rj::RectTransform> safeArea;
 
   /// Applies the list to the canvas scaler on this object and to the strip.
   void Start() override;

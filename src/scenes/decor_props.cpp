@@ -1,5 +1,6 @@
 #include "scenes/decor_props.h"
 
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/scene_kit.h"
+#include "scenes/ui_builder.h"
 
 namespace {
 
@@ -55,10 +57,11 @@ rj::GameObject* FindRoot(rj::Scene& scene, std::string_view name) {
 }
 
 // "Root/child/grandchild" among the scene's roots, or null.
+// `path` is under the canvas's safe area, where a screen canvas keeps its content.
 rj::GameObject* FindPath(rj::Scene& scene, std::string_view root, std::string_view path) {
   rj::GameObject* r = FindRoot(scene, root);
   if (r == nullptr) return nullptr;
-  rj::Transform* t = r->transform().Find(path);
+  rj::Transform* t = r->transform().Find(std::string(UiBuilder::kSafeAreaName) + "/" + std::string(path));
   return t ? &t->gameObject() : nullptr;
 }
 

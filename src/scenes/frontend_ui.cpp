@@ -8,8 +8,10 @@
 
 #include "core/game_manager.h"
 #include "core/game_settings_manager.h"
+#include "economy/panel_placement.h"
 #include "frontend/aspect_manager.h"
 #include "frontend/dev_menu.h"
+#include "frontend/modal_stack.h"
 #include "frontend/pause_menu.h"
 #include "platform/engine/runtime.h"
 #include "platform/ui/button.h"
@@ -318,6 +320,16 @@ void BuildFrameRateDisplay(rj::Scene& scene) {
   ui.root().AddComponent<ShowFPS>().FPS = text.gameObject().handle();
 }
 
+
+}  // namespace
+
+void BuildFrontendUi(rj::Scene& scene, GameManager& game) {
+  PauseMenu& pause = BuildPauseMenu(scene);
+  BuildSettingsButton(game, pause);
+  BuildFrameRateDisplay(scene);
+  BuildAspectManagers(scene);
+}
+
 // Every screen canvas that scales with the screen follows its shape. The
 // banner-blocker strip lies at the bottom of the pause canvas, where the banner
 // ad shows; it takes no touches.
@@ -329,6 +341,9 @@ void BuildAspectManagers(rj::Scene& scene) {
     if (scaler == nullptr || scaler->uiScaleMode() != rj::CanvasScaler::ScaleMode::ScaleWithScreenSize) continue;
     auto& manager = root->AddComponent<AspectManager>();
     manager.m_UISettings = shapes;
+    for (rj::Transform* child : root->transform().children())
+      if (child->gameObject().name() == UiBuilder::kSafeAreaName)
+        manager.safeArea = rj::MakeHandle(child->gameObject().GetComponent<rj::RectTransform>());
     if (root->name() == "PauseCanvas") {
       rj::GameObject& strip = rj::GameObject::Create("BannerBlocker", &root->transform());
       auto& rect = strip.AddComponent<rj::RectTransform>();
@@ -341,11 +356,16 @@ void BuildAspectManagers(rj::Scene& scene) {
   }
 }
 
-}  // namespace
-
-void BuildFrontendUi(rj::Scene& scene, GameManager& game) {
-  PauseMenu& pause = BuildPauseMenu(scene);
-  BuildSettingsButton(game, pause);
-  BuildFrameRateDisplay(scene);
-  BuildAspectManagers(scene);
+void BuildModalStack(rj::Scene& scene, GameManager& game) {
+  auto& stack = scene.CreateObject("ModalStack").AddComponent<ModalStack>();
+  for (rj::GameObject* root : scene.GetRootGameObjects()) {
+    rj::Transform* safeArea = root->transform().Find(UiBuilder::kSafeAreaName);
+    if (safeArea == nullptr) continue;
+    // Reward panels and the cash popup are placed in the tagged safe area.
+    if (safeArea->gameObject().CompareTag(economy::kPanelCanvasTag)) stack.container = safeArea->gameObject().handle();
+    if (root->name() == "GarageCanvas")
+      if (rj::Transform* garage = safeArea->Find("Garage")) stack.modals.push_back(garage->gameObject().handle());
+  }
+  if (rj::GameObject* menu = game.menu.Get())
+    if (rj::Transform* rating = menu->transform().Find("RatingPopup")) stack.modals.push_back(rating->gameObject().handle());
 }

@@ -15,3 +15,12 @@ class GameManager;
 /// round starts), and every screen canvas built so far follows the screen's
 /// shape.
 void BuildFrontendUi(rj::Scene& scene, GameManager& game);
+
+/// Makes every screen canvas built so far in `scene` follow the screen's
+/// shape: its reference resolution, and its safe area kept above the banner.
+void BuildAspectManagers(rj::Scene& scene);
+
+/// One modal at a time over `game`'s screens: the rating prompt, the garage
+/// and the reward panels and popup wait for one another. Call after they
+/// were built.
+void BuildModalStack(rj::Scene& scene, GameManager& game);

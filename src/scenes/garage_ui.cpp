@@ -31,7 +31,8 @@ namespace {
 
 constexpr int kGarageCanvasOrder = 4;  // above the menus, below the reward panels and the pause menu
 constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.75f};
-constexpr rj::Color kScreen{0.07f, 0.09f, 0.15f, 0.97f};
+// Opaque: nothing of the menu under the garage shows through.
+constexpr rj::Color kScreen{0.07f, 0.09f, 0.15f, 1.0f};
 constexpr rj::Color kShade{0, 0, 0, 0.6f};
 constexpr rj::Color kTile{0.18f, 0.22f, 0.34f, 1};
 constexpr rj::Color kTab{0.2f, 0.45f, 0.85f, 1};

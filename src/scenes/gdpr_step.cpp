@@ -88,7 +88,8 @@ void BuildGDPRStep(rj::Scene& scene) {
   const rj::Handle<Consent> consentHandle = rj::MakeHandle(consent);
 
   UiBuilder ui(scene, "Canvas");
-  ui.AddImage(ui.root(), "Backdrop", {0, 0}, {1, 1}, kBackdrop);
+  // Under the content, over the whole screen.
+  ui.AddImage(ui.canvasObject(), "Backdrop", {0, 0}, {1, 1}, kBackdrop).transform().SetAsFirstSibling();
 
   // First panel: the consent switch and Play.
   rj::GameObject& first = AddPanel(ui, "FirstWindow", kPanel);
@@ -103,7 +104,8 @@ void BuildGDPRStep(rj::Scene& scene) {
                       "I am 16 or older and I accept the Terms of Use and the Privacy Policy.", {0.32f, 0.4f},
                       {0.92f, 0.55f}, 40)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
-  Wire(ui.AddButton(first, "PrivacyPolicy", "PRIVACY POLICY", {0.25f, 0.32f}, {0.75f, 0.37f}, kLink, 36), consentHandle,
+  Wire(ui.AddLocalizedButton(first, "PrivacyPolicy", "GDPR_PRIVACY_POLICY", "PRIVACY POLICY", {0.25f, 0.32f},
+                             {0.75f, 0.37f}, kLink, 36), consentHandle,
        &Consent::ClickedPrivacyPolicy);
   Wire(ui.AddLocalizedButton(first, "MoreInfo", "MORE_INFO", "MORE INFO", {0.08f, 0.2f}, {0.48f, 0.27f}, kSecondary),
        consentHandle, &Consent::ClickedMoreInfoFirstWindow);
@@ -118,14 +120,15 @@ void BuildGDPRStep(rj::Scene& scene) {
   rj::GameObject& second = AddPanel(ui, "SecondWindow", kPanel);
   ui.AddLocalizedText(second, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f},
                       kTitleSize);
-  ui.AddText(second, "Details",
+  ui.AddLocalizedText(second, "Details", "GDPR_DETAILS",
              "While you play, the game records how far you fly, what you buy and how long you play, so that we "
              "can see what to improve. Our advertising partners use your device's advertising identifier to "
              "choose the ads you see and to count how often they are shown.\n\n"
              "In the settings you can turn usage analytics and personalised ads off. The game stays free and "
              "playable either way, and you can come back here from the game's settings menu at any time.",
              {0.08f, 0.4f}, {0.92f, 0.8f}, 40);
-  Wire(ui.AddButton(second, "PrivacyPolicy", "PRIVACY POLICY", {0.25f, 0.32f}, {0.75f, 0.37f}, kLink, 36),
+  Wire(ui.AddLocalizedButton(second, "PrivacyPolicy", "GDPR_PRIVACY_POLICY", "PRIVACY POLICY", {0.25f, 0.32f},
+                             {0.75f, 0.37f}, kLink, 36),
        consentHandle, &Consent::ClickedPrivacyPolicy);
   Wire(ui.AddLocalizedButton(second, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary),
        consentHandle, &Consent::ClickedMoreInfoSecondWindow);

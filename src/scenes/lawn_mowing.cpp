@@ -29,6 +29,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "scenes/frontend_ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_builder.h"
 
@@ -444,36 +445,40 @@ void BuildScreen(rj::Scene& scene) {
   screen.levelText = rj::MakeHandle(&ui.AddText(top, "Level", "LEVEL 1", {0.4f, 0.45f}, {0.75f, 0.95f}, 48));
   rj::GameObject& bar = ui.AddGroup(top, "YardBar", {0.42f, 0.15f}, {0.73f, 0.4f});
   ui.AddImage(bar, "Back", {0, 0}, {1, 1}, {0, 0, 0, 0.5f}).SetRaycastTarget(false);
+  // Each bar says what it measures; the label lies over the bar, above its fill.
+  rj::Text& yardLabel = ui.AddLocalizedText(bar, "Label", "LAWN_YARD_BAR", "MOWN", {0, 0}, {1, 1}, 30);
   rj::Image& yardFill = ui.AddImage(bar, "Fill", {0, 0}, {1, 1}, {0.4f, 0.9f, 0.3f, 1});
   yardFill.SetType(rj::Image::Type::Filled);
   yardFill.SetFillMethod(rj::Image::FillMethod::Horizontal);
   yardFill.SetFillAmount(0);
   yardFill.SetRaycastTarget(false);
   screen.yardFill = rj::MakeHandle(&yardFill);
+  yardLabel.transform().SetAsLastSibling();
 
   // Combo: the multiplier and the progress towards the next step.
   rj::Text& combo = ui.AddText(top, "Combo", "x2", {0.78f, 0.35f}, {0.97f, 0.95f}, 64, {1.0f, 0.85f, 0.2f, 1});
   screen.comboText = rj::MakeHandle(&combo);
   rj::GameObject& comboBar = ui.AddGroup(top, "ComboBar", {0.8f, 0.15f}, {0.95f, 0.3f});
   ui.AddImage(comboBar, "Back", {0, 0}, {1, 1}, {0, 0, 0, 0.5f}).SetRaycastTarget(false);
+  rj::Text& comboLabel = ui.AddLocalizedText(comboBar, "Label", "LAWN_COMBO_BAR", "COMBO", {0, 0}, {1, 1}, 24);
   rj::Image& comboFill = ui.AddImage(comboBar, "Fill", {0, 0}, {1, 1}, {1.0f, 0.85f, 0.2f, 1});
   comboFill.SetType(rj::Image::Type::Filled);
   comboFill.SetFillMethod(rj::Image::FillMethod::Horizontal);
   comboFill.SetFillAmount(0);
   comboFill.SetRaycastTarget(false);
   screen.comboFill = rj::MakeHandle(&comboFill);
+  comboLabel.transform().SetAsLastSibling();
 
   rj::Text& fever = ui.AddLocalizedText(root, "FeverBanner", "LAWN_FEVER", "FEVER!", {0.1f, 0.78f}, {0.9f, 0.87f}, 110,
                                         {1.0f, 0.45f, 0.1f, 1});
   fever.SetRaycastTarget(false);
   screen.feverBanner = fever.gameObject().handle();
 
-  // Full-screen prompts: a tap anywhere answers them.
+  // Full-screen prompts: a tap anywhere answers them. The start prompt is the
+  // one instruction: the first swipe's touch starts the mowing.
   rj::Button& start = ui.AddButton(root, "StartScreen", "", {0, 0}, {1, 0.9f}, {0, 0, 0, 0.25f});
   ui.AddLocalizedText(start.gameObject(), "Title", "LAWN_SWIPE_TO_MOW", "SWIPE TO MOW", {0.05f, 0.55f}, {0.95f, 0.65f},
                       96)
-      .SetRaycastTarget(false);
-  ui.AddLocalizedText(start.gameObject(), "Tap", "TAP_TO_PLAY", "TAP TO PLAY", {0.1f, 0.2f}, {0.9f, 0.27f}, 72)
       .SetRaycastTarget(false);
   OnClick(start, screen, &LawnInterface::OnStartClicked);
   screen.startScreen = start.gameObject().handle();
@@ -516,4 +521,5 @@ void BuildLawnMowing(rj::Scene& scene) {
 
   BuildCamera(scene);
   BuildScreen(scene);
+  BuildAspectManagers(scene);
 }

@@ -408,12 +408,14 @@ CameraSet BuildCameraSet(rj::Scene& scene, const char* prefix, rj::GameObject& f
   return set;
 }
 
-rj::ObjectTemplate TextTemplate(const char* name, const char* text, rj::Color color) {
+// A big centred text; with a key, it shows that key's localized text.
+rj::ObjectTemplate TextTemplate(const char* name, const char* text, rj::Color color, const char* key = nullptr) {
   rj::ObjectTemplate t;
   t.name = name;
-  t.build = [text, color](rj::GameObject& root) {
+  t.build = [text, color, key](rj::GameObject& root) {
     UiBuilder ui(root);
-    ui.AddText(root, "Text", text, {0, 0}, {1, 1}, 120, color);
+    rj::Text& label = ui.AddText(root, "Text", text, {0, 0}, {1, 1}, 120, color);
+    if (key != nullptr) UiBuilder::Localize(label, key);
   };
   return t;
 }
@@ -428,13 +430,16 @@ void BuildOverlay(rj::Scene& scene, GameManager& game) {
   fill.SetType(rj::Image::Type::Filled);
   fill.SetFillMethod(rj::Image::FillMethod::Horizontal);
   fill.SetRaycastTarget(false);
-  rj::Text& outOfFuel = ui.AddText(overlay, "OutOfFuel", "OUT OF FUEL", {0.1f, 0.11f}, {0.9f, 0.16f}, 60,
-                                   {1, 0.3f, 0.25f, 1});
-  rj::Text& hint = ui.AddText(overlay, "BoostHint", "HOLD TO BOOST!", {0.1f, 0.2f}, {0.9f, 0.26f}, 64);
-  rj::Text& best = ui.AddText(overlay, "NewBest", "NEW BEST!", {0.1f, 0.78f}, {0.9f, 0.84f}, 80,
-                              {1, 0.85f, 0.2f, 1});
-  rj::Text& ready = ui.AddText(overlay, "GetReady", "GET READY", {0.1f, 0.6f}, {0.9f, 0.68f}, 96);
-  rj::Text& go = ui.AddText(overlay, "Go", "GO!", {0.1f, 0.6f}, {0.9f, 0.68f}, 120, {0.4f, 1, 0.4f, 1});
+  rj::Text& outOfFuel = ui.AddLocalizedText(overlay, "OutOfFuel", "OUT_OF_FUEL", "OUT OF FUEL", {0.1f, 0.11f},
+                                            {0.9f, 0.16f}, 60, {1, 0.3f, 0.25f, 1});
+  rj::Text& hint =
+      ui.AddLocalizedText(overlay, "BoostHint", "BOOST_HINT", "HOLD TO BOOST!", {0.1f, 0.2f}, {0.9f, 0.26f}, 64);
+  rj::Text& best = ui.AddLocalizedText(overlay, "NewBest", "NEW_BEST_SCORE", "NEW BEST!", {0.1f, 0.78f},
+                                       {0.9f, 0.84f}, 80, {1, 0.85f, 0.2f, 1});
+  rj::Text& ready =
+      ui.AddLocalizedText(overlay, "GetReady", "GET_READY", "GET READY", {0.1f, 0.6f}, {0.9f, 0.68f}, 96);
+  rj::Text& go =
+      ui.AddLocalizedText(overlay, "Go", "GO", "GO!", {0.1f, 0.6f}, {0.9f, 0.68f}, 120, {0.4f, 1, 0.4f, 1});
   rj::GameObject& counts = ui.AddGroup(overlay, "Countdown", {0.2f, 0.55f}, {0.8f, 0.7f});
   rj::GameObject& results = ui.AddGroup(overlay, "Results", {0.2f, 0.55f}, {0.8f, 0.7f});
   rj::Text& countdown = ui.AddText(overlay, "CountdownText", "", {0.2f, 0.45f}, {0.8f, 0.55f}, 110);
@@ -470,8 +475,8 @@ void BuildOverlay(rj::Scene& scene, GameManager& game) {
   menu.countdownRectTransform = rj::MakeHandle(countdown.GetComponent<rj::RectTransform>());
   menu.countdownText = rj::MakeHandle(&countdown);
   menu.countdownTemplate = TextTemplate("CountdownNumber", "", rj::Color::white());
-  menu.perfectTemplate = TextTemplate("Perfect", "PERFECT!", {1, 0.85f, 0.1f, 1});
-  menu.greatTemplate = TextTemplate("Great", "GREAT!", {0.4f, 0.9f, 1, 1});
+  menu.perfectTemplate = TextTemplate("Perfect", "PERFECT!", {1, 0.85f, 0.1f, 1}, "RAMP_RESULT_PERFECT");
+  menu.greatTemplate = TextTemplate("Great", "GREAT!", {0.4f, 0.9f, 1, 1}, "RAMP_RESULT_GREAT");
   menu.countContiner = counts.handle();
   menu.resultContainer = results.handle();
   outOfFuel.gameObject().SetActive(false);
@@ -486,9 +491,9 @@ void BuildTutorial(rj::Scene& scene) {
   UiBuilder ui(scene, "TutorialCanvas", 4);
   rj::GameObject& endRamp = ui.AddGroup(ui.root(), "EndRampHint", {0, 0}, {1, 1});
   ui.AddImage(endRamp, "Shade", {0, 0}, {1, 1}, {0, 0, 0, 0.4f});
-  ui.AddText(endRamp, "Text", "HOLD TO FLY!", {0.1f, 0.45f}, {0.9f, 0.55f}, 96);
+  ui.AddLocalizedText(endRamp, "Text", "TUTORIAL_END_RAMP", "HOLD TO FLY!", {0.1f, 0.45f}, {0.9f, 0.55f}, 96);
   rj::GameObject& outOfFuel = ui.AddGroup(ui.root(), "OutOfFuelHint", {0, 0.6f}, {1, 0.75f});
-  ui.AddText(outOfFuel, "Text", "UPGRADE YOUR JETPACK!", {0.05f, 0}, {0.95f, 1}, 72);
+  ui.AddLocalizedText(outOfFuel, "Text", "TUTORIAL_OUT_OF_FUEL", "UPGRADE YOUR JETPACK!", {0.05f, 0}, {0.95f, 1}, 72);
   endRamp.SetActive(false);
   outOfFuel.SetActive(false);
   auto& tutorial = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
@@ -676,6 +681,7 @@ void BuildMainGame(rj::Scene& scene) {
   BuildMenus(scene, game);
   BuildGarage(scene, game);      // opened from a button on the main menu
   BuildFrontendUi(scene, game);  // after the menus: its settings button sits on the main menu
+  BuildModalStack(scene, game);  // after every screen it watches
   BuildProps(scene, profile);
   AddDecor(scene);
 }

@@ -45,7 +45,7 @@ void OnClick(rj::Button& button, T& target, void (T::*method)()) {
 
 struct PanelLook {
   const char* name;
-  const char* titleKey;  // null: no title (the screen behind has one)
+  const char* titleKey;  // null: no title
   const char* titleEnglish;
   const char* messageKey;  // null: no message line
   const char* messageEnglish;
@@ -261,8 +261,8 @@ void BuildRatingPopup(rj::Scene& scene, GameManager& game) {
 namespace menus {
 
 rj::ObjectTemplate RoundPayoutPanelTemplate() {
-  return PanelTemplate({"MoneyEarnedPanel", nullptr, nullptr, nullptr, nullptr, "ClaimButton", "TripleButton",
-                        "COLLECT_TRIPLE", "CLAIM x3", "NoThanksButton", 3});
+  return PanelTemplate({"MoneyEarnedPanel", "ROUND_PAYOUT_TITLE", "ROUND EARNINGS", nullptr, nullptr, "ClaimButton",
+                        "TripleButton", "COLLECT_TRIPLE", "CLAIM x3", "NoThanksButton", 3});
 }
 
 rj::ObjectTemplate OfflinePanelTemplate() {

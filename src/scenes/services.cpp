@@ -58,7 +58,7 @@ Window BuildWindow(UiBuilder& ui, const char* name, const char* questionKey, con
 // kept across loads with it.
 void BuildVantryStoreRate(rj::Scene& scene) {
   UiBuilder ui(scene, "VantryStoreRate", kStoreRateSortingOrder);
-  auto& rating = ui.root().AddComponent<VantryStoreRate>();
+  auto& rating = ui.canvasObject().AddComponent<VantryStoreRate>();
   // A fresh install is in its first session until its state file says otherwise.
   rating.isFirstSession = true;
 

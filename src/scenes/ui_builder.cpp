@@ -1,5 +1,7 @@
 #include "scenes/ui_builder.h"
 
+#include <algorithm>
+
 #include "localization/localization_ui_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -23,11 +25,13 @@ void Stretch(rj::RectTransform& rt, rj::Vector2 anchorMin, rj::Vector2 anchorMax
 }  // namespace
 
 UiBuilder::UiBuilder(rj::Scene& scene, std::string canvasName, int sortingOrder) {
-  root_ = &scene.CreateObject(std::move(canvasName));
-  root_->AddComponent<rj::RectTransform>();
-  canvas_ = &root_->AddComponent<rj::Canvas>();
+  rj::GameObject& canvasObject = scene.CreateObject(std::move(canvasName));
+  canvasObject.AddComponent<rj::RectTransform>();
+  canvas_ = &canvasObject.AddComponent<rj::Canvas>();
   canvas_->SetSortingOrder(sortingOrder);
-  auto& scaler = root_->AddComponent<rj::CanvasScaler>();
+  root_ = &rj::GameObject::Create(kSafeAreaName, &canvasObject.transform());
+  Stretch(root_->AddComponent<rj::RectTransform>(), {0, 0}, {1, 1});
+  auto& scaler = canvasObject.AddComponent<rj::CanvasScaler>();
   scaler.SetUiScaleMode(rj::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({1080, 1920});
   scaler.SetMatchWidthOrHeight(0.5f);
@@ -41,6 +45,8 @@ UiBuilder::UiBuilder(rj::GameObject& root) : root_(&root) {
   if (rt == nullptr) rt = &root.AddComponent<rj::RectTransform>();
   Stretch(*rt, {0, 0}, {1, 1});
 }
+
+rj::GameObject& UiBuilder::canvasObject() { return canvas_ != nullptr ? canvas_->gameObject() : *root_; }
 
 rj::GameObject& UiBuilder::Element(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin,
                                    rj::Vector2 anchorMax) {
@@ -68,6 +74,10 @@ rj::Text& UiBuilder::AddText(rj::GameObject& parent, std::string name, std::stri
   t.SetFontSize(fontSize);
   t.SetColor(color);
   t.SetAlignment(rj::TextAnchor::MiddleCenter);
+  // A text longer than its box (a language with longer words, a narrow
+  // screen) shrinks to fit, but never below two fifths of its size.
+  t.SetResizeTextForBestFit(true);
+  t.SetResizeTextMinSize(std::max(16, fontSize * 2 / 5));
   // Labels never take clicks away from the controls under them.
   t.SetRaycastTarget(false);
   return t;

@@ -18,14 +18,21 @@ class Canvas;
 
 class UiBuilder {
  public:
+  /// Name of the element under a screen canvas that holds its content.
+  static constexpr const char* kSafeAreaName = "SafeArea";
+
   /// Creates a screen canvas (reference 1080x1920, matching width and height
   /// equally) in `scene`, with an event system when the scene has none yet.
+  /// root() is then the canvas's safe area: a child filling the canvas, which
+  /// the screen-shape adaptation shortens to end above the banner's strip.
   UiBuilder(rj::Scene& scene, std::string canvasName, int sortingOrder = 0);
   /// Uses an existing object as the root (e.g. a panel template's root); it
   /// gets a RectTransform filling its parent.
   explicit UiBuilder(rj::GameObject& root);
 
   rj::GameObject& root() { return *root_; }
+  /// The canvas's own object (the whole screen); root() for a builder made on an object.
+  rj::GameObject& canvasObject();
   rj::Canvas* canvas() { return canvas_; }
 
   /// An empty element (a group or panel) filling the anchor box.

@@ -95,7 +95,7 @@ class ConsentTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) rj::Engine::Instance().Step(seconds);
   }
 
-  /// The object at `path` ("Canvas/FirstWindow/Play") in the active scene, active or not.
+  /// The object at `path` ("Canvas/SafeArea/FirstWindow/Play") in the active scene, active or not.
   static rj::GameObject* Find(std::string_view path) {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {

@@ -16,15 +16,15 @@ using consent_testing::ConsentTest;
 using consent_testing::Stored;
 
 // Button paths of the consent scene.
-constexpr std::string_view kPlayFirst = "Canvas/FirstWindow/Play";
-constexpr std::string_view kMoreInfoFirst = "Canvas/FirstWindow/MoreInfo";
-constexpr std::string_view kSettings = "Canvas/FirstWindow/Settings";
-constexpr std::string_view kSettingsSecond = "Canvas/SecondWindow/Settings";
-constexpr std::string_view kBackSecond = "Canvas/SecondWindow/Back";
-constexpr std::string_view kSave = "Canvas/ThirdWindow/Save";
-constexpr std::string_view kPlayThird = "Canvas/ThirdWindow/Play";
-constexpr std::string_view kIUnderstand = "Canvas/FourthWindow/IUnderstand";
-constexpr std::string_view kFixSettings = "Canvas/FourthWindow/FixSettings";
+constexpr std::string_view kPlayFirst = "Canvas/SafeArea/FirstWindow/Play";
+constexpr std::string_view kMoreInfoFirst = "Canvas/SafeArea/FirstWindow/MoreInfo";
+constexpr std::string_view kSettings = "Canvas/SafeArea/FirstWindow/Settings";
+constexpr std::string_view kSettingsSecond = "Canvas/SafeArea/SecondWindow/Settings";
+constexpr std::string_view kBackSecond = "Canvas/SafeArea/SecondWindow/Back";
+constexpr std::string_view kSave = "Canvas/SafeArea/ThirdWindow/Save";
+constexpr std::string_view kPlayThird = "Canvas/SafeArea/ThirdWindow/Play";
+constexpr std::string_view kIUnderstand = "Canvas/SafeArea/FourthWindow/IUnderstand";
+constexpr std::string_view kFixSettings = "Canvas/SafeArea/FourthWindow/FixSettings";
 
 class ConsentFlowTest;
 
@@ -175,7 +175,7 @@ TEST_F(ConsentTest, ReopenedFromSettingsShowsTheStoredChoices) {
   Frames(1);
   EXPECT_FALSE(analyticsSwitch->isOn);
   EXPECT_FALSE(adsSwitch->isOn);
-  EXPECT_EQ(Find("Canvas/ThirdWindow/PersonalisedAdsCaption")->GetComponent<rj::Text>()->text(),
+  EXPECT_EQ(Find("Canvas/SafeArea/ThirdWindow/PersonalisedAdsCaption")->GetComponent<rj::Text>()->text(),
             ToggleControllerPersonalisedAds::kCaptionOff);
 
   // Play on the first panel leaves again, with the stored choices unchanged.
@@ -205,9 +205,9 @@ TEST_F(ConsentTest, PrivacyPolicyOpensTheConfiguredAddress) {
   OpenConsentScreen();
   std::vector<std::string> opened;
   rj::Application::SetOpenURLHandler([&](const std::string& url) { opened.push_back(url); });
-  Click("Canvas/FirstWindow/PrivacyPolicy");
+  Click("Canvas/SafeArea/FirstWindow/PrivacyPolicy");
   Click(kMoreInfoFirst);
-  Click("Canvas/SecondWindow/PrivacyPolicy");
+  Click("Canvas/SafeArea/SecondWindow/PrivacyPolicy");
   const std::string configured =
       rj::Resources::LoadSettings(Consent::kPrivacySettings).GetString(Consent::kPrivacyPolicyUrlKey);
   ASSERT_FALSE(configured.empty());

@@ -30,16 +30,16 @@ TEST_F(GDPRControllerTest, SavedPersonalisedAdsChoiceReachesTheMediationSdkAtOnc
   ASSERT_NE(GDPRController::Instance(), nullptr);
   mediation->journal().Clear();
 
-  Click("Canvas/FirstWindow/Settings");
+  Click("Canvas/SafeArea/FirstWindow/Settings");
   Flip(*adsSwitch);
   EXPECT_EQ(ConsentCalls(), 0) << "the switch only edits";
-  Click("Canvas/ThirdWindow/Save");
+  Click("Canvas/SafeArea/ThirdWindow/Save");
   EXPECT_EQ(ConsentCalls(), 1);
   EXPECT_EQ(mediation->consent(), false);
 
   // Saving the same choice again is no change.
-  Click("Canvas/FirstWindow/Settings");
-  Click("Canvas/ThirdWindow/Save");
+  Click("Canvas/SafeArea/FirstWindow/Settings");
+  Click("Canvas/SafeArea/ThirdWindow/Save");
   EXPECT_EQ(ConsentCalls(), 1);
 
   // Once the controller is gone, changes go nowhere.

@@ -51,8 +51,8 @@ TEST_F(ConsentTest, FreshInstallPassesTheConsentSceneToTheGame) {
   // Every label found its text in the language file.
   for (rj::Text* text : rj::FindObjectsOfType<rj::Text>(true)) EXPECT_NE(text->text(), "Undefined") << text->name();
 
-  rj::GameObject* consentSwitchObject = Find("Canvas/FirstWindow/ConsentSwitch");
-  rj::GameObject* playObject = Find("Canvas/FirstWindow/Play");
+  rj::GameObject* consentSwitchObject = Find("Canvas/SafeArea/FirstWindow/ConsentSwitch");
+  rj::GameObject* playObject = Find("Canvas/SafeArea/FirstWindow/Play");
   ASSERT_TRUE(consentSwitchObject && playObject);
   auto& consentSwitch = *consentSwitchObject->GetComponent<ToggleController>();
   rj::Button& play = *playObject->GetComponent<rj::Button>();

@@ -27,7 +27,7 @@ TEST_F(ConsentTest, ConsentSwitchAnimatesFrameByFrameAndComesToRest) {
   ToggleController& s = *consentSwitch;
   rj::Image& background = *s.toggleBgImage;
   rj::RectTransform& handle = *s.handleTransform;
-  rj::Button& play = ButtonAt("Canvas/FirstWindow/Play");
+  rj::Button& play = ButtonAt("Canvas/SafeArea/FirstWindow/Play");
   rj::Image& playImage = *play.GetComponent<rj::Image>();
   ASSERT_FALSE(s.isOn);
   EXPECT_FLOAT_EQ(handle.anchoredPosition().x, s.offPosX);
@@ -79,9 +79,9 @@ TEST_F(ConsentTest, ConsentSwitchAnimatesFrameByFrameAndComesToRest) {
 
 TEST_F(ConsentTest, PersonalisedAdsSwitchEditsTheChoiceAndCaptionInRealTime) {
   OpenConsentScreen();
-  Click("Canvas/FirstWindow/Settings");
+  Click("Canvas/SafeArea/FirstWindow/Settings");
   Frames(1);
-  rj::Text& caption = *Find("Canvas/ThirdWindow/PersonalisedAdsCaption")->GetComponent<rj::Text>();
+  rj::Text& caption = *Find("Canvas/SafeArea/ThirdWindow/PersonalisedAdsCaption")->GetComponent<rj::Text>();
   ASSERT_TRUE(adsSwitch->isOn);
   EXPECT_EQ(caption.text(), ToggleControllerPersonalisedAds::kCaptionOn);
 

@@ -68,7 +68,7 @@ TEST_F(DecorPropsTest, MainGameCarriesTheDecorationsThroughARound) {
   rj::SceneManager::LoadScene("MainGame");
   engine.Step(engine.framePeriod());
   ASSERT_EQ(rj::SceneManager::GetActiveScene().name(), "MainGame");
-  rj::GameObject* tap = FindPath("MenuCanvas", "TapToPlay");
+  rj::GameObject* tap = FindPath("MenuCanvas", "SafeArea/TapToPlay");
   ASSERT_NE(tap, nullptr);
   const rj::Vector3 tapScale = tap->transform().localScale();
   engine.Step(engine.framePeriod());
@@ -88,8 +88,8 @@ TEST_F(DecorPropsTest, MainGameCarriesTheDecorationsThroughARound) {
   EXPECT_EQ(chroma->mat->shader(), "ChromaScreen");
   EXPECT_NE(tap->transform().localScale(), tapScale) << "the tap-to-play line pulses";
   EXPECT_NE(tap->GetComponent<ScaleSinFunction>(), nullptr);
-  EXPECT_NE(FindPath("MenuCanvas", "UpgradeTutorial")->GetComponent<SinUpAndDown>(), nullptr);
-  EXPECT_NE(FindPath("MenuCanvas", "UpgradeJetpack/TutorialHighlight")->GetComponent<LerpBetweenColors>(), nullptr);
+  EXPECT_NE(FindPath("MenuCanvas", "SafeArea/UpgradeTutorial")->GetComponent<SinUpAndDown>(), nullptr);
+  EXPECT_NE(FindPath("MenuCanvas", "SafeArea/UpgradeJetpack/TutorialHighlight")->GetComponent<LerpBetweenColors>(), nullptr);
 
   // Play the round; stop the bot at the round-complete screen.
   GameManager* game = rj::FindObjectOfType<GameManager>();
@@ -102,11 +102,11 @@ TEST_F(DecorPropsTest, MainGameCarriesTheDecorationsThroughARound) {
   ASSERT_EQ(game->gameState, GameState::roundComplete);
   engine.Step(engine.framePeriod());
   // A first round is always a new best: its title is the one shown.
-  rj::GameObject* title = FindPath("RoundCompleteCanvas", "BestScoreTitle");
+  rj::GameObject* title = FindPath("RoundCompleteCanvas", "SafeArea/BestScoreTitle");
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(title->activeInHierarchy());
-  EXPECT_FALSE(FindPath("RoundCompleteCanvas", "Title")->activeSelf());
-  rj::GameObject* restart = FindPath("RoundCompleteCanvas", "SkipButton");
+  EXPECT_FALSE(FindPath("RoundCompleteCanvas", "SafeArea/Title")->activeSelf());
+  rj::GameObject* restart = FindPath("RoundCompleteCanvas", "SafeArea/SkipButton");
   ASSERT_NE(title, nullptr);
   ASSERT_NE(restart, nullptr);
   ASSERT_NE(title->GetComponent<ScaleTransition>(), nullptr);

@@ -162,8 +162,8 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
         if ((at - Camera::main()->transform().position()).magnitude() > 80.0f) continue;
         const Vector3 s = ToScreen(at);
         if (!OnScreen(s, menu)) continue;
-        // The menu's upgrade buttons cover the bottom of the screen.
-        if (s.y < 0.16f * static_cast<float>(menu.height)) continue;
+        // The menu's upgrade buttons cover the bottom of the screen, above the banner's strip.
+        if (s.y < 0.23f * static_cast<float>(menu.height)) continue;
         ++visible;
         orange += menu.AnyNear(s, 2, IsRamp) ? 1 : 0;
       }
@@ -173,7 +173,7 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
   EXPECT_GE(orange * 4, visible * 3) << orange << " of " << visible << " points on the ramp show its colour";
 
   // Tap in the lower part of the screen, then hold for the jetpack once off the ramp.
-  const Vector2 tap{270, 200};
+  const Vector2 tap{270, 290};
   InputSource::PointerDown(0, tap);
   app.Frame();
   InputSource::PointerUp(0, tap);

@@ -3,6 +3,8 @@
 
 #include "app/input_bridge.h"
 
+#include "platform/ui/game_viewport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +91,26 @@ TEST_F(InputBridgeTest, MouseIsTouchZeroInPixelsFromTheBottomLeft) {
   Frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(1));
   EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(InputBridgeTest, ALetterboxedWindowMapsIntoTheGamesArea) {
+  // A 1280 x 720 window (HiDPI: 2560 x 1440 pixels) with the game in a centred 810 x 1440 area.
+  const PixelRect area = GameViewport(2560, 1440, {0.8f, 9.0f / 16.0f});
+  ASSERT_EQ(area, (PixelRect{875, 0, 810, 1440}));
+  bridge_.SetGeometry(1280, 720, 2560, 1440, area);
+  const struct {
+    int x, y;
+    Vector2 game;
+    const char* why;
+  } cases[] = {
+      {640, 360, {1281 - 875, 719}, "the window's centre is the area's centre"},
+      {438, 719, {2, 1}, "the bottom row of the area's first whole window unit"},
+      {100, 360, {201 - 875, 719}, "in a bar: left of the area, hitting nothing"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bridge_.ToPixels(c.x, c.y), c.game) << c.why;
+  // The overlays draw from the area's top-left.
+  EXPECT_EQ(bridge_.ToAreaTopLeft(437.5f, 0.0f), (Vector2{0, 0}));
+  EXPECT_EQ(bridge_.ToAreaTopLeft(842.5f, 720.0f), (Vector2{810, 1440}));
 }
 
 TEST_F(InputBridgeTest, KeyBIsHeldUntilReleasedAndRepeatsAreIgnored) {

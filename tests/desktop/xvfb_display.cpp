@@ -63,6 +63,9 @@ bool XvfbDisplay::Ensure(std::string& why) {
     ::dup2(devnull, 1);
     ::dup2(devnull, 2);
     ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
+            // No reset when the last client leaves: the next test's window
+            // would otherwise find the server restarting ("x11 not available").
+            "-noreset",
             static_cast<char*>(nullptr));
     ::_exit(127);
   }

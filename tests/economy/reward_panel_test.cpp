@@ -11,6 +11,7 @@
 #include "economy/money_earned_panel.h"
 #include "economy_scene.h"
 #include "platform/engine/log.h"
+#include "platform/text/culture.h"
 #include "tuning/dynamic_variable.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(RewardPanelTest, PlainCollectPaysRequestsAnInterstitialAndRestarts) {
     EXPECT_EQ(Panel(), nullptr) << "the panel waits two seconds";
     Run(0.2);
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(Panel()->transform().parent(), &Find("PanelCanvas")->transform());
+    EXPECT_EQ(Panel()->transform().parent()->parent(), &Find("PanelCanvas")->transform()) << "in the panel canvas's safe area";
     EXPECT_EQ(TextOf("MoneyEarnedPanel(Clone)", "Amount"), row.shown);
     EXPECT_EQ(FindButton("TripleButton"), nullptr) << "no video: only the collect button";
 
@@ -161,6 +162,10 @@ TEST_F(RewardPanelTest, CashPopupPaysOncePerInit) {
   popup->Collect();
   EXPECT_EQ(Balance(), 0.0f) << "never initialised: nothing to collect";
 
+  rj::SetCurrentCulture("de-DE");
+  popup->Init(204000);
+  EXPECT_EQ(TextOf("CashRewardedVideoPopup", "Reward"), "204.000") << "grouped like every cash amount";
+  rj::SetCurrentCulture("");
   popup->Init(250);
   EXPECT_TRUE(popup->gameObject().activeSelf());
   EXPECT_EQ(TextOf("CashRewardedVideoPopup", "Reward"), "250");

@@ -60,8 +60,11 @@ void AdOverlay::Draw(int width, int height, const ImFont* font) {
 
   const BannerView banner = ads.Banner();
   if (banner.visible) {
-    const float bh = 50.0f * s;
-    const float top = banner.position == BannerPosition::Top ? 0.0f : h - bh;
+    const BannerRect area = BannerRectOn(banner.position, w, h);
+    // Whole pixel rows: a window's size is rounded down, which would leave the
+    // screen's last row of pixels uncovered under a bottom banner.
+    const float top = std::floor(h - (area.y + area.height));
+    const float bh = h - area.y - top;
     ImGui::SetNextWindowPos(ImVec2(0, top));
     ImGui::SetNextWindowSize(ImVec2(w, bh));
     if (ImGui::Begin("##banner", nullptr, kPanel)) {

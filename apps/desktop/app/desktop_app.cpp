@@ -8,10 +8,12 @@
 #include <stdlib.h>
 
 #include <cctype>
-#include <filesystem>
+#include <cfloat>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "frontend/aspect_manager.h"
 #include "game_setup.h"
 #include "session_recording.h"
 #include "platform/engine/runtime.h"
@@ -122,14 +124,23 @@ bool DesktopApp::Start() {
   if (!scripted && !session) AdOverlay::KeepAdsUntilClosed();
   ads_.SetInteractive(!session);
   input_.SetLifecycleEvents(!scripted && !replay_);
+  viewportShape_ = UISettings::FromAsset(Resources::LoadSettings(UISettings::kAssetName)).viewport;
   FollowWindowSize();
 
   fonts_.Load(Resources::assetDirectory());
   FrameRenderer::Hooks hooks;
-  hooks.beginPlatformFrame = [] { ImGui_ImplSDL2_NewFrame(); };
+  hooks.beginPlatformFrame = [this] {
+    ImGui_ImplSDL2_NewFrame();
+    // The overlays are drawn in the game's area: the mouse is read there too.
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.MousePos.x > -FLT_MAX) {
+      const Vector2 p = input_.ToAreaTopLeft(io.MousePos.x, io.MousePos.y);
+      io.MousePos = ImVec2(p.x, p.y);
+    }
+  };
   hooks.drawOverlay = [this] { DrawOverlays(); };
   renderer_ = std::make_unique<FrameRenderer>(fonts_, std::move(hooks));
-  if (!renderer_->Init(dw, dh, SamplesFor(rendererName_))) {
+  if (!renderer_->Init(area_.width, area_.height, SamplesFor(rendererName_))) {
     error_ = "the OpenGL renderer could not start (" + rendererName_ + ")";
     renderer_.reset();
     return false;
@@ -184,9 +195,29 @@ bool DesktopApp::SaveScreenshot(const std::string& path) {
     error_ = "no frame was drawn";
     return false;
   }
+  std::vector<std::uint8_t> frame;
+  renderer_->ReadLastFrame(frame);
+  // The picture is the window's: the game's area with the bars beside it.
+  int ww = 0, wh = 0;
+  window_->DrawableSize(ww, wh);
+  const int fw = renderer_->width(), fh = renderer_->height();
   std::vector<std::uint8_t> rgba;
-  renderer_->ReadLastFrame(rgba);
-  if (!WritePng(path, renderer_->width(), renderer_->height(), rgba)) {
+  if (ww == fw && wh == fh) {
+    rgba = std::move(frame);
+  } else {
+    rgba.assign(static_cast<std::size_t>(ww) * static_cast<std::size_t>(wh) * 4, 0);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    const int top = wh - (area_.y + fh);
+    for (int row = 0; row < fh; ++row) {
+      const int y = top + row;
+      if (y < 0 || y >= wh) continue;
+      const int columns = std::min(fw, ww - area_.x);
+      if (columns <= 0) break;
+      std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(row) * fw * 4, static_cast<std::size_t>(columns) * 4,
+                  rgba.begin() + (static_cast<std::ptrdiff_t>(y) * ww + area_.x) * 4);
+    }
+  }
+  if (!WritePng(path, ww, wh, rgba)) {
     error_ = "cannot write " + path;
     return false;
   }
@@ -197,10 +228,11 @@ void DesktopApp::FollowWindowSize() {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   window_->WindowSize(ww, wh);
   window_->DrawableSize(dw, dh);
-  input_.SetGeometry(ww, wh, dw, dh);
+  area_ = GameViewport(dw, dh, viewportShape_);
+  input_.SetGeometry(ww, wh, dw, dh, area_);
   // A replay keeps the recorded screen size; the window only scales the picture.
-  if (!replay_) Screen::SetResolution(dw, dh);
-  if (renderer_) renderer_->Resize(dw, dh);
+  if (!replay_) Screen::SetResolution(area_.width, area_.height);
+  if (renderer_) renderer_->Resize(area_.width, area_.height);
 }
 
 void DesktopApp::PumpEvents() {
@@ -307,7 +339,7 @@ bool DesktopApp::Frame() {
   window_->DrawableSize(ww, wh);
   // A frame like the last one is not drawn again, and the window keeps showing it.
   if (renderer_->TakeNewFrame() || mustPresent_) {
-    renderer_->Present(ww, wh);
+    renderer_->Present(area_, ww, wh);
     window_->Swap();
     mustPresent_ = false;
   }

@@ -92,6 +92,9 @@ class DesktopApp {
   std::unique_ptr<SessionRecorder> recorder_;
   std::optional<SessionReplay> replay_;
   bool replayFailed_ = false;
+  /// The window's part the game is drawn in, and the settings it follows.
+  ViewportShape viewportShape_;
+  PixelRect area_;
   int frame_ = 0;
   bool pauseDelivered_ = false;
   bool mustPresent_ = true;  // the window lost its picture (resized, uncovered)

@@ -32,17 +32,25 @@ KeyCode KeyCodeFromSdl(SDL_Keycode key) {
   }
 }
 
-void InputBridge::SetGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+void InputBridge::SetGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
+                              PixelRect gameArea) {
   scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1.0f;
   scaleY_ = windowHeight > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(windowHeight) : 1.0f;
   drawableHeight_ = drawableHeight;
+  area_ = gameArea.width > 0 && gameArea.height > 0 ? gameArea : PixelRect{0, 0, drawableWidth, drawableHeight};
 }
 
 Vector2 InputBridge::ToPixels(int x, int y) const {
   // Pixel centres: window row 0 is the top pixel row, which is row H-1 from the bottom.
-  const float px = (static_cast<float>(x) + 0.5f) * scaleX_;
-  const float py = static_cast<float>(drawableHeight_) - (static_cast<float>(y) + 0.5f) * scaleY_;
+  const float px = (static_cast<float>(x) + 0.5f) * scaleX_ - static_cast<float>(area_.x);
+  const float py = static_cast<float>(drawableHeight_) - (static_cast<float>(y) + 0.5f) * scaleY_ -
+                   static_cast<float>(area_.y);
   return {px, py};
+}
+
+Vector2 InputBridge::ToAreaTopLeft(float x, float y) const {
+  const float areaTop = static_cast<float>(drawableHeight_ - (area_.y + area_.height));
+  return {x * scaleX_ - static_cast<float>(area_.x), y * scaleY_ - areaTop};
 }
 
 void InputBridge::SetPaused(bool paused) {

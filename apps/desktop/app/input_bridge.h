@@ -16,6 +16,7 @@
 #include <bitset>
 
 #include "platform/engine/input.h"
+#include "platform/ui/game_viewport.h"
 
 namespace rj::desktop {
 
@@ -27,8 +28,11 @@ class InputBridge {
   /// What an event asks of the app besides input.
   enum class Request { None, Quit, Resized, Exposed };
 
-  /// Sets the mapping from window units to drawable pixels.
-  void SetGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  /// Sets the mapping from window units to the game's pixels: the window is
+  /// `drawableWidth` × `drawableHeight` pixels, and the game is drawn in its
+  /// `gameArea` (from the bottom-left); an empty area is the whole drawable.
+  void SetGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
+                   PixelRect gameArea = {});
 
   /// Handles one event. Pointer events are not passed on while `overlayWantsMouse`
   /// (a debug or ad window is under the pointer), nor keys while `overlayWantsKeys`;
@@ -41,14 +45,18 @@ class InputBridge {
 
   /// True between a pause notification and the following resume.
   bool paused() const { return paused_; }
-  /// Pixels (y from the bottom) of a point in window units.
+  /// The game's pixels (y from the bottom of its area) of a point in window units.
   Vector2 ToPixels(int x, int y) const;
+  /// The game's pixels counted from the top-left of its area (as the overlays
+  /// draw) of a point in window units.
+  Vector2 ToAreaTopLeft(float x, float y) const;
 
  private:
   void SetPaused(bool paused);
 
   float scaleX_ = 1, scaleY_ = 1;
   int drawableHeight_ = 0;
+  PixelRect area_;
   bool lifecycle_ = true;
   bool paused_ = false;
   bool minimised_ = false;

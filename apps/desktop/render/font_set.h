@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/font_metrics.h"
+
 struct ImFont;
 
 namespace rj::desktop {
 
 class FontSet {
  public:
-  /// Pixel size the UI font is rasterised at (texts at other sizes are scaled).
-  static constexpr float kUiBakeSize = 64.0f;
-
-  /// Files tried, in order, for the UI font: `<assetDir>/fonts/ui.ttf`, then
-  /// the system's DejaVu and Liberation sans fonts.
-  static std::vector<std::string> Candidates(const std::string& assetDir);
+  /// Pixel size the UI font is rasterised at (texts at other sizes are
+  /// scaled); the same bake the UI layer's FontMetrics measures.
+  static constexpr float kUiBakeSize = FontMetrics::kUiBakeSize;
 
   /// Adds the fonts to the current ImGui context's atlas. Without any
   /// TrueType file the built-in font serves for UI texts too (logged once as

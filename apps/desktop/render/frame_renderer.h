@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/game_viewport.h"
 #include "render/font_set.h"
 #include "render/offscreen_target.h"
 #include "render/scene_renderer.h"
@@ -56,6 +57,10 @@ class FrameRenderer final : public EngineSystem {
   void ReadLastFrame(std::vector<std::uint8_t>& rgba) const { target_.ReadPixels(rgba); }
   /// Copies the last frame to the window's framebuffer.
   void Present(int windowWidth, int windowHeight) const { target_.PresentTo(windowWidth, windowHeight); }
+  /// Copies the last frame to the game's area of the window, bars in black.
+  void Present(const PixelRect& area, int windowWidth, int windowHeight) const {
+    target_.PresentTo(area.x, area.y, area.width, area.height, windowWidth, windowHeight);
+  }
 
   void Render() override;
 

@@ -33,6 +33,9 @@ class OffscreenTarget {
   void ReadPixels(std::vector<std::uint8_t>& rgba) const;
   /// Copies the resolved frame to the window's framebuffer (size `w` × `h`).
   void PresentTo(int windowWidth, int windowHeight) const;
+  /// Copies the frame into the window's rectangle at (x, y) from the
+  /// bottom-left, `width` × `height` pixels; the rest of the window is black.
+  void PresentTo(int x, int y, int width, int height, int windowWidth, int windowHeight) const;
 
  private:
   void Release();

@@ -63,7 +63,7 @@ float Measure(const ImFont* font, std::string_view s, float size) {
 void DrawLine(ImDrawList& list, const ImFont* font, float size, ImVec2 at, ImU32 color, std::string_view s, bool bold) {
   if (s.empty()) return;
   list.AddText(font, size, at, color, s.data(), s.data() + s.size());
-  if (bold) list.AddText(font, size, ImVec2(at.x + size * 0.04f, at.y), color, s.data(), s.data() + s.size());
+  if (bold) list.AddText(font, size, ImVec2(at.x + size * Text::kBoldOffset, at.y), color, s.data(), s.data() + s.size());
 }
 
 }  // namespace
@@ -161,7 +161,8 @@ void UiRenderer::DrawItem(ImDrawList& list, const UiDrawItem& item, const Mappin
     const ImFont* font = fonts_.ui();
     const float size = static_cast<float>(text->fontSize()) * std::fabs(item.scale.y);
     LayoutText(text->text(), size, r.width, r.height, text->lineSpacing(), text->resizeTextForBestFit(),
-               text->alignment(), [font](std::string_view s, float px) { return Measure(font, s, px); }, layout_);
+               text->alignment(), [font](std::string_view s, float px) { return Measure(font, s, px); }, layout_,
+               static_cast<float>(text->resizeTextMinSize()) * std::fabs(item.scale.y));
     const bool bold = text->fontStyle() == FontStyle::Bold || text->fontStyle() == FontStyle::BoldAndItalic;
     const ImVec2 topLeft = Flip({r.x, r.y + r.height});
     const std::string& s = text->text();

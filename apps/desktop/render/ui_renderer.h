@@ -13,7 +13,7 @@
 
 #include "platform/ui/ui_draw_list.h"
 #include "render/font_set.h"
-#include "render/text_layout.h"
+#include "platform/ui/text_layout.h"
 
 struct ImDrawList;
 struct ImDrawCmd;

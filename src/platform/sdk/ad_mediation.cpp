@@ -1,8 +1,18 @@
 #include "platform/sdk/ad_mediation.h"
 
+#include <algorithm>
+
 #include "platform/sdk/local_ad_mediation.h"
 
 namespace rj {
+
+BannerRect BannerRectOn(BannerPosition position, float screenWidth, float screenHeight) {
+  if (!(screenWidth > 0 && screenHeight > 0)) return {};
+  const float scale = std::min(screenWidth / 540.0f, screenHeight / 960.0f);
+  const float height = 50.0f * scale;
+  return {0, position == BannerPosition::Top ? screenHeight - height : 0.0f, screenWidth, height};
+}
+
 
 std::string_view AdKindName(AdKind kind) {
   switch (kind) {

@@ -83,6 +83,15 @@ struct BannerView {
   std::string placement;
 };
 
+/// The banner's rectangle on a `screenWidth` × `screenHeight` pixel screen
+/// (x from the left, y up from the bottom): the full width, 50 pixels of a
+/// 540 × 960 portrait screen tall, scaled with the screen's smaller ratio to
+/// that size; at the top or the bottom edge.
+struct BannerRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+BannerRect BannerRectOn(BannerPosition position, float screenWidth, float screenHeight);
+
 class AdMediationService {
  public:
   virtual ~AdMediationService() = default;

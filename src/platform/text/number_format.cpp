@@ -44,10 +44,12 @@ icu::Locale LocaleFor(const std::string& culture) {
 LocalizedNumberFormatter MakeN0(const std::string& culture) {
   using namespace icu::number;
   // ICU rounds half to even unless told otherwise; the sign rule keeps -0.4
-  // from showing as "-0".
+  // from showing as "-0". Grouping is on from four digits in every culture:
+  // the locale data's minimum-grouping rule (es, pt-PT and pl leave "1234"
+  // ungrouped) is not part of this format.
   return NumberFormatter::with()
       .precision(Precision::integer())
-      .grouping(UNUM_GROUPING_AUTO)
+      .grouping(UNUM_GROUPING_ON_ALIGNED)
       .sign(UNUM_SIGN_NEGATIVE)
       .locale(LocaleFor(culture));
 }

@@ -15,6 +15,9 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class Text : public Graphic {
  public:
+  /// Bold is drawn as a second copy shifted right by this fraction of the size.
+  static constexpr float kBoldOffset = 0.04f;
+
   Text() : Graphic(Color{0.19607843f, 0.19607843f, 0.19607843f, 1.0f}) {}
 
   const std::string& text() const { return text_; }
@@ -34,6 +37,9 @@ class Text : public Graphic {
   /// Shrinks the text to fit its rectangle when it would overflow.
   bool resizeTextForBestFit() const { return bestFit_; }
   void SetResizeTextForBestFit(bool v) { bestFit_ = v; }
+  /// The smallest size best fit shrinks to, in canvas units.
+  int resizeTextMinSize() const { return bestFitMin_; }
+  void SetResizeTextMinSize(int size) { bestFitMin_ = size > 1 ? size : 1; }
 
  private:
   std::string text_;
@@ -43,6 +49,7 @@ class Text : public Graphic {
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   float lineSpacing_ = 1.0f;
   bool bestFit_ = false;
+  int bestFitMin_ = 10;
 };
 
 }  // namespace rj

@@ -55,6 +55,21 @@ TEST(FormatN0, RoundsHalvesToEvenWithTheCulturesGrouping) {
   }
 }
 
+TEST(FormatN0, GroupsFourDigitsInCulturesWhoseLocaleDataWaitsForFive) {
+  struct Case {
+    const char* culture;
+    double value;
+    const char* text;
+  };
+  // pt-PT and pl group with U+00A0 NO-BREAK SPACE.
+  const Case cases[] = {
+      {"es-ES", 1234, "1.234"},         {"es-ES", 12345, "12.345"},  {"es-ES", 999, "999"},
+      {"pt-PT", 1234, "1\u00A0234"},    {"pl-PL", 1234, "1\u00A0234"}, {"pl-PL", -1000, "-1\u00A0000"},
+      {"pt-BR", 1234, "1.234"},         {"en-US", 1234, "1,234"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatN0(c.value, c.culture), c.text) << c.culture << " " << c.value;
+}
+
 TEST(FormatN0, UnknownOrMalformedCultureFallsBackToEnglish) {
   for (const char* culture : {"xx-YY", "", "not a culture!", "qqq"}) {
     EXPECT_EQ(FormatN0(1234567.0, culture), "1,234,567") << culture;

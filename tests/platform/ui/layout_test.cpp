@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/game_viewport.h"
 #include "platform/ui/rect_transform.h"
 #include "ui_fixture.h"
 
@@ -28,6 +29,31 @@ TEST(CanvasScalerMath, ScaleWithScreenSizeExamples) {
   }
   EXPECT_FLOAT_EQ(CanvasScaler::ScaleWithScreenSize({0, 640}, {640, 480}, Match::MatchWidthOrHeight, 0), 1.0f)
       << "a degenerate screen falls back to 1 instead of 0 or infinity";
+}
+
+TEST(GameViewportTest, LetterboxesOnlyWindowsTooWideForTheLayout) {
+  const ViewportShape shape{0.8f, 9.0f / 16.0f};
+  struct Case {
+    int w, h;
+    PixelRect expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}, "portrait: the whole window"},
+      {768, 1024, {0, 0, 768, 1024}, "3:4 is held by the layout"},
+      {800, 1000, {0, 0, 800, 1000}, "exactly the widest shape held"},
+      {1280, 720, {437, 0, 405, 720}, "16:9: a centred 9:16 area; the odd pixel of the bars goes right"},
+      {1000, 1000, {218, 0, 563, 1000}, "square: wider than held"},
+      {0, 720, {0, 0, 0, 0}, "an empty window"},
+      {1280, 0, {0, 0, 0, 0}, "an empty window"},
+  };
+  for (const Case& c : cases) {
+    const PixelRect v = GameViewport(c.w, c.h, shape);
+    EXPECT_EQ(v, c.expected) << c.w << "x" << c.h << ": " << c.why << " (got " << v.x << "," << v.y << " " << v.width
+                             << "x" << v.height << ")";
+  }
+  EXPECT_EQ(GameViewport(3, 100, {0.01f, 9.0f / 16.0f}), (PixelRect{0, 0, 3, 100}))
+      << "the area never gets wider than the window";
 }
 
 TEST(RectLayout, PlacesByAnchorsPivotAndOffsets) {

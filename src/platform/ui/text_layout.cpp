@@ -1,12 +1,10 @@
-#include "render/text_layout.h"
+#include "platform/ui/text_layout.h"
 
 #include <algorithm>
 
-namespace rj::desktop {
+namespace rj {
 
 namespace {
-
-constexpr float kMinBestFitSize = 4.0f;
 
 /// Greedy word wrap of `text` into lines no wider than `width` where possible.
 void BreakLines(std::string_view text, float size, float width, const MeasureText& measure,
@@ -50,13 +48,14 @@ bool Fits(const std::vector<TextLine>& lines, float lineHeight, float width, flo
 }  // namespace
 
 void LayoutText(std::string_view text, float fontSize, float width, float height, float lineSpacing, bool bestFit,
-                TextAnchor anchor, const MeasureText& measure, TextLayout& out) {
+                TextAnchor anchor, const MeasureText& measure, TextLayout& out, float minFontSize) {
+  const float floor = std::max(1.0f, minFontSize);
   out.fontSize = std::max(0.0f, fontSize);
   const float spacing = lineSpacing > 0 ? lineSpacing : 1.0f;
   out.lineHeight = out.fontSize * spacing;
   BreakLines(text, out.fontSize, width, measure, out.lines);
-  while (bestFit && out.fontSize > kMinBestFitSize && !Fits(out.lines, out.lineHeight, width, height)) {
-    out.fontSize = std::max(kMinBestFitSize, out.fontSize - std::max(1.0f, out.fontSize * 0.05f));
+  while (bestFit && out.fontSize > floor && !Fits(out.lines, out.lineHeight, width, height)) {
+    out.fontSize = std::max(floor, out.fontSize - std::max(1.0f, out.fontSize * 0.05f));
     out.lineHeight = out.fontSize * spacing;
     BreakLines(text, out.fontSize, width, measure, out.lines);
   }
@@ -73,4 +72,8 @@ void LayoutText(std::string_view text, float fontSize, float width, float height
   }
 }
 
-}  // namespace rj::desktop
+bool LayoutFits(const TextLayout& layout, float width, float height) {
+  return Fits(layout.lines, layout.lineHeight, width, height);
+}
+
+}  // namespace rj

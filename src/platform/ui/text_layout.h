@@ -11,7 +11,7 @@
 #include "platform/math/vector.h"
 #include "platform/ui/text.h"
 
-namespace rj::desktop {
+namespace rj {
 
 /// Width in pixels of `text` drawn at `fontSize` pixels.
 using MeasureText = std::function<float(std::string_view text, float fontSize)>;
@@ -36,9 +36,13 @@ struct TextLayout {
 /// list is reused, so a steady UI lays out without allocating). Lines wider
 /// than `width` are broken at spaces (a single word wider than the box keeps
 /// its own line); width <= 0 disables wrapping. With `bestFit` the size
-/// shrinks (down to 4 px) until the block fits the box. Lines are placed by
-/// `anchor`.
+/// shrinks until the block fits the box, but never below `minFontSize` (nor
+/// below 1 px). Lines are placed by `anchor`.
 void LayoutText(std::string_view text, float fontSize, float width, float height, float lineSpacing, bool bestFit,
-                TextAnchor anchor, const MeasureText& measure, TextLayout& out);
+                TextAnchor anchor, const MeasureText& measure, TextLayout& out, float minFontSize = 4.0f);
 
-}  // namespace rj::desktop
+/// Whether the block of `layout` lies inside a `width` × `height` box
+/// (a dimension <= 0 is unbounded).
+bool LayoutFits(const TextLayout& layout, float width, float height);
+
+}  // namespace rj

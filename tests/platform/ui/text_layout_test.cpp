@@ -1,14 +1,14 @@
 // Line breaking, best fit and alignment of UI texts, measured with a
 // monospaced stand-in font: every byte is half the font size wide.
 
-#include "render/text_layout.h"
+#include "platform/ui/text_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace rj::desktop {
+namespace rj {
 namespace {
 
 float Mono(std::string_view s, float size) { return static_cast<float>(s.size()) * size * 0.5f; }
@@ -45,7 +45,7 @@ TEST(TextLayoutTest, BreaksAtSpacesAndExplicitBreaks) {
   }
 }
 
-TEST(TextLayoutTest, BestFitShrinksUntilTheBlockFitsAndStopsAtFourPixels) {
+TEST(TextLayoutTest, BestFitShrinksUntilTheBlockFitsAndStopsAtItsFloor) {
   TextLayout layout;
   // 12 characters at 20 px are 120 px wide; the box is 60 wide and one 20 px line high.
   LayoutText("ABCDEFGHIJKL", 20, 60, 20, 1, true, TextAnchor::UpperLeft, Mono, layout);
@@ -56,6 +56,12 @@ TEST(TextLayoutTest, BestFitShrinksUntilTheBlockFitsAndStopsAtFourPixels) {
 
   LayoutText("ABCDEFGHIJKL", 20, 1, 1, 1, true, TextAnchor::UpperLeft, Mono, layout);
   EXPECT_FLOAT_EQ(layout.fontSize, 4.0f);
+  EXPECT_FALSE(LayoutFits(layout, 1, 1));
+
+  // The floor holds even when the text then overflows.
+  LayoutText("ABCDEFGHIJKL", 20, 60, 20, 1, true, TextAnchor::UpperLeft, Mono, layout, 14.0f);
+  EXPECT_FLOAT_EQ(layout.fontSize, 14.0f);
+  EXPECT_FALSE(LayoutFits(layout, 60, 20));
 
   LayoutText("ABCDEFGHIJKL", 20, 60, 20, 1, false, TextAnchor::UpperLeft, Mono, layout);
   EXPECT_FLOAT_EQ(layout.fontSize, 20.0f) << "without best fit the size holds";
@@ -84,4 +90,4 @@ TEST(TextLayoutTest, PlacesTheBlockByItsAnchor) {
 }
 
 }  // namespace
-}  // namespace rj::desktop
+}  // namespace rj
