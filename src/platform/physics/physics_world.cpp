@@ -178,6 +178,13 @@ float PhysicsWorld::MaxAngularVelocity(BodyId id) const {
 void PhysicsWorld::SetMaxAngularVelocity(BodyId id, float radPerSecond) {
   if (BodyRec* b = impl_->Body(id)) b->settings.maxAngularVelocity = std::max(radPerSecond, 0.0f);
 }
+float PhysicsWorld::MaxLinearVelocity(BodyId id) const {
+  const BodyRec* b = impl_->Body(id);
+  return b ? b->settings.maxLinearVelocity : 0.0f;
+}
+void PhysicsWorld::SetMaxLinearVelocity(BodyId id, float metresPerSecond) {
+  if (BodyRec* b = impl_->Body(id)) b->settings.maxLinearVelocity = std::max(metresPerSecond, 0.0f);
+}
 
 bool PhysicsWorld::IsKinematic(BodyId id) const {
   const BodyRec* b = impl_->Body(id);

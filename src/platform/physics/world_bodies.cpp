@@ -244,8 +244,25 @@ void PhysicsWorld::Impl::PreStep(BodyRec& b, float dt) {
     g = normalPart;
   }
   rb.setGravity(g);
+  btVector3 force = b.force + b.acceleration * (1.0f / rb.getInvMass());
+  // The speed cap: when this step's forces and gravity would carry the body past it, they go
+  // into the velocity here, scaled back to the cap, and Bullet adds only the gravity again.
+  const float maxV = b.settings.maxLinearVelocity;
+  const btVector3 gStep = LockLinear(b, g * dt);
+  const btVector3 next = v + LockLinear(b, force * (rb.getInvMass() * dt)) + gStep;
+  if (next.length2() > maxV * maxV) {
+    // Scaled by the largest component first, so that a length beyond the float range keeps
+    // its direction; infinite components alone give the direction when there are any.
+    const float big = std::max({std::fabs(next.x()), std::fabs(next.y()), std::fabs(next.z())});
+    btVector3 unit = next / big;
+    if (!std::isfinite(big)) {
+      for (int i = 0; i < 3; ++i) unit[i] = std::isinf(next[i]) ? std::copysign(1.0f, next[i]) : 0.0f;
+    }
+    v = (unit.isZero() ? unit : unit * (maxV / unit.length())) - gStep;
+    force.setZero();
+  }
   if (push) {
-    rb.applyCentralForce(b.force + b.acceleration * (1.0f / rb.getInvMass()));
+    rb.applyCentralForce(force);
     rb.applyTorque(b.torque);
   }
   rb.setLinearVelocity(v);
