@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/customization_manager.h"
@@ -16,6 +17,7 @@
 #include "persistence/settings_save.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/mesh_data.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -83,12 +85,13 @@ struct LevelValues {
   float kickerLength = 30.0f;       // the upturn at the end, long enough to ride smoothly
   float rampEndAngle = -15.0f;      // the kicker throws the vehicle up into a visible arc
   float rampWidth = 12.0f;          // wide enough that the side cameras frame ramp, not void
-  int rampSegments = 32;            // short boxes follow the curve without visible kinks
-  float vehicleStartZ = -150.0f;    // the run from here to the end sets the first round
+  int rampSegments = 230;           // one profile point a metre: the surface bends smoothly
+  float vehicleStartZ = -145.0f;    // the run from here to the end sets the first round
   float moveBackPerLevel = 0.4f;    // pull-back grows visibly but stays on the ramp
   float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
   float bounceSpeed = 9.0f;         // band swing, radians per second
   float bandWidth = 0.25f;          // a rubber band, not a wall, in front of the camera
+  float vehicleTopSpeed = 450.0f;   // m/s; the kicker is ridden and the flight stays in view up to it
   float vehicleMass = 120.0f;       // heavy enough to sit firmly on its springs
   float boostForce = 1000.0f;       // the controller's push: the ramp upgrade, not it, sets the pace
   float wheelRadius = 0.45f;        // soapbox-sized wheels under a 1.5 x 2.8 body
@@ -149,20 +152,29 @@ struct RampPoint {
   float z, y, angle;
 };
 
+// Slope angle of the ramp's surface at z, degrees (positive descending). Behind the
+// vehicle's start the ramp is level, so the slingshot's pull-back (which keeps the vehicle's
+// height) leaves it standing on the ramp; then the straight slope; then the kicker, whose
+// angle changes at a constant rate per metre so that the surface bends without a kink.
+float RampAngleAt(float z) {
+  constexpr float kLeadIn = 6.0f;  // metres over which the level top bends into the slope
+  const float top = std::clamp((z - kLevel.vehicleStartZ + kLeadIn) / kLeadIn, 0.0f, 1.0f);
+  const float k = std::clamp((z + kLevel.kickerLength) / kLevel.kickerLength, 0.0f, 1.0f);
+  return kLevel.rampTopAngle * top + (kLevel.rampEndAngle - kLevel.rampTopAngle) * k;
+}
+
 std::vector<RampPoint> RampProfile() {
   const int n = kLevel.rampSegments;
   const float length = -kLevel.rampTopZ;
   std::vector<RampPoint> points(static_cast<size_t>(n) + 1);
-  // A straight slope, then the kicker bends it up over its last stretch.
   // Integrated from the end backwards so the take-off height is exact.
   points.back() = {0.0f, kLevel.rampEndHeight, kLevel.rampEndAngle};
   const float dz = length / static_cast<float>(n);
   for (int i = n - 1; i >= 0; --i) {
     const RampPoint& next = points[static_cast<size_t>(i) + 1];
     const float z = next.z - dz;
-    const float k = std::clamp((z + kLevel.kickerLength) / kLevel.kickerLength, 0.0f, 1.0f);
-    const float angle = kLevel.rampTopAngle + (kLevel.rampEndAngle - kLevel.rampTopAngle) * k;
-    const float midAngle = (angle + next.angle) / 2;
+    const float angle = RampAngleAt(z);
+    const float midAngle = RampAngleAt(z + dz / 2);
     points[static_cast<size_t>(i)] = {z, next.y + dz * std::tan(midAngle * rj::Mathf::Deg2Rad), angle};
   }
   return points;
@@ -179,18 +191,39 @@ float RampHeightAt(const std::vector<RampPoint>& profile, float z) {
 }
 
 void BuildRamp(rj::Scene& scene, const std::vector<RampPoint>& profile) {
+  // What the vehicle rides: one smooth surface through every point of the profile. A chain of
+  // boxes would leave edges at each seam that a fast chassis catches on.
+  auto surface = std::make_shared<rj::MeshData>();
+  const float half = kLevel.rampWidth / 2;
+  for (const RampPoint& p : profile) {
+    surface->vertices.push_back({-half, p.y, p.z});
+    surface->vertices.push_back({half, p.y, p.z});
+  }
+  for (int i = 0; i + 1 < static_cast<int>(profile.size()); ++i) {
+    const int l = 2 * i, r = 2 * i + 1, nl = 2 * i + 2, nr = 2 * i + 3;  // fronts face up
+    surface->indices.insert(surface->indices.end(), {l, nl, r, r, nl, nr});
+  }
+  rj::GameObject& rampObject = AddRoot(scene, "Ramp", {0, 0, 0});
+  rampObject.SetTag("Ramp");
+  rampObject.AddComponent<rj::MeshCollider>().SetSharedMesh(surface);
+  // What is seen: a board under the surface for every few profile points.
   constexpr float kThickness = 2.0f;
-  for (size_t i = 0; i + 1 < profile.size(); ++i) {
+  constexpr size_t kPointsPerBoard = 4;
+  for (size_t i = 0; i + 1 < profile.size(); i += kPointsPerBoard) {
     const RampPoint& a = profile[i];
-    const RampPoint& b = profile[i + 1];
+    const RampPoint& b = profile[std::min(i + kPointsPerBoard, profile.size() - 1)];
     const float dz = b.z - a.z, dy = b.y - a.y;
     const float length = std::sqrt(dz * dz + dy * dy) + 0.6f;  // overlap hides the seams
     const float pitch = std::atan2(-dy, dz) * rj::Mathf::Rad2Deg;
     const rj::Quaternion rotation = rj::Quaternion::Euler(pitch, 0, 0);
     const rj::Vector3 top{0, (a.y + b.y) / 2, (a.z + b.z) / 2};
     const rj::Vector3 centre = top - rotation * rj::Vector3::up() * (kThickness / 2);
-    AddStaticBox(scene, "RampSegment", centre, {kLevel.rampWidth, kThickness, length}, rotation,
-                 i % 2 == 0 ? kRampColor : rj::Color{0.96f, 0.55f, 0.22f, 1}, "Ramp");
+    rj::GameObject& board = AddRoot(scene, "RampSegment", centre, rotation);
+    board.transform().SetLocalScale({kLevel.rampWidth, kThickness, length});  // a unit box, scaled
+    auto& look = board.AddComponent<rj::MeshRenderer>();
+    look.SetPrimitive(rj::PrimitiveType::Box);
+    look.SetMaterial(scene_kit::ColorMaterial((i / kPointsPerBoard) % 2 == 0 ? kRampColor
+                                                                              : rj::Color{0.96f, 0.55f, 0.22f, 1}));
   }
   // The trestle under the ramp, for looks only.
   for (float z = kLevel.rampTopZ + 10; z < -10; z += 30) {
@@ -287,8 +320,12 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
   auto& rb = root.AddComponent<rj::Rigidbody>();
   rb.SetMass(kLevel.vehicleMass);
   rb.SetAngularDrag(0.5f);
-  auto& chassis = root.AddComponent<rj::BoxCollider>();
-  chassis.SetSize({1.5f, 0.5f, 2.8f});
+  rb.SetMaxLinearVelocity(kLevel.vehicleTopSpeed);
+  // A rounded chassis slides over a change of slope where a box's corner would dig in.
+  auto& chassis = root.AddComponent<rj::CapsuleCollider>();
+  chassis.SetDirection(2);
+  chassis.SetRadius(0.4f);
+  chassis.SetHeight(2.8f);
   chassis.SetCenter({0, 0.35f, 0});
 
   // Looks: body, nose, wheels.
@@ -609,7 +646,7 @@ void BuildMainGame(rj::Scene& scene) {
 
   // The vehicles: the car selector keeps the chosen soapbox.
   const float startY = RampHeightAt(profile, kLevel.vehicleStartZ) + 0.9f;
-  const float startPitch = kLevel.rampTopAngle;
+  const float startPitch = RampAngleAt(kLevel.vehicleStartZ);
   auto& selector = scene.CreateObject("CarSelector").AddComponent<CarSelector>();
   std::vector<Vehicle> vehicles;
   for (const SoapboxLook& look : kSoapboxes) {
