@@ -579,6 +579,7 @@ void PhysicsWorld::Step(float dt) {
     b.movedThisStep = false;
     if (b.vehicle) w.PostStepVehicle(b);
     if (!moved) continue;
+    if (b.dynamic()) w.ClampSpeed(b);
     w.moved.push_back(b.id);
     if (b.dynamic()) w.SyncAttachedTriggers(b);
   }

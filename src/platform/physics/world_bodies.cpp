@@ -245,9 +245,11 @@ void PhysicsWorld::Impl::PreStep(BodyRec& b, float dt) {
   }
   rb.setGravity(g);
   btVector3 force = b.force + b.acceleration * (1.0f / rb.getInvMass());
-  // The speed cap: when this step's forces and gravity would carry the body past it, they go
-  // into the velocity here, scaled back to the cap, and Bullet adds only the gravity again.
-  const float maxV = b.settings.maxLinearVelocity;
+  // The speed cap. Within the step the forces and gravity may carry the body to twice the cap,
+  // so that contacts can first turn away what presses into them; past that they go into the
+  // velocity here, scaled back, and Bullet adds only the gravity again. The step's result is
+  // capped once the solver is done (ClampSpeed).
+  const float maxV = 2.0f * b.settings.maxLinearVelocity;
   const btVector3 gStep = LockLinear(b, g * dt);
   const btVector3 next = v + LockLinear(b, force * (rb.getInvMass() * dt)) + gStep;
   if (next.length2() > maxV * maxV) {
@@ -272,6 +274,13 @@ void PhysicsWorld::Impl::PreStep(BodyRec& b, float dt) {
     b.force = b.torque = b.acceleration = b.angularAcceleration = zero;
     b.impulse = b.angularImpulse = b.velocityChange = b.angularVelocityChange = zero;
   }
+}
+
+void PhysicsWorld::Impl::ClampSpeed(BodyRec& b) {
+  btRigidBody& rb = *b.rb;
+  const float maxV = b.settings.maxLinearVelocity;
+  const btVector3 v = rb.getLinearVelocity();
+  if (v.length2() > maxV * maxV) rb.setLinearVelocity(v * (maxV / v.length()));
 }
 
 }  // namespace rj
