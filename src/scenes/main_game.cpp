@@ -79,19 +79,22 @@ namespace {
 struct LevelValues {
   // Ramp profile: a straight slope, then a kicker bending up over its last stretch.
   // With gravity 60 (the tuning default) these give a first round of 150 to 200 m.
-  float rampTopZ = -230.0f;         // room behind the start for 200 levels of pull-back
+  float rampTopZ = -400.0f;         // room behind the start for 200 levels of pull-back
   float rampEndHeight = 14.0f;      // take-off height above the ground
-  float rampTopAngle = 18.0f;       // gentle enough that the ramp alone does not decide the round
-  float kickerLength = 30.0f;       // the upturn at the end, long enough to ride smoothly
+  float rampTopAngle = 22.0f;       // gentle enough that the ramp alone does not decide the round
+  float kickerLength = 130.0f;       // the upturn at the end, long enough to ride smoothly
+  float pushAreaLength = 0.0f;     // the end-of-ramp push acts over this last stretch
   float rampEndAngle = -15.0f;      // the kicker throws the vehicle up into a visible arc
   float rampWidth = 12.0f;          // wide enough that the side cameras frame ramp, not void
-  int rampSegments = 230;           // one profile point a metre: the surface bends smoothly
+  int rampSegments = 400;           // one profile point a metre: the surface bends smoothly
   float vehicleStartZ = -145.0f;    // the run from here to the end sets the first round
-  float moveBackPerLevel = 0.4f;    // pull-back grows visibly but stays on the ramp
+  float moveBackPerLevel = 1.25f;   // pull-back grows visibly but stays on the ramp
   float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
   float bounceSpeed = 9.0f;         // band swing, radians per second
   float bandWidth = 0.25f;          // a rubber band, not a wall, in front of the camera
-  float vehicleTopSpeed = 450.0f;   // m/s; the kicker is ridden and the flight stays in view up to it
+  float vehicleTopSpeed = 1000.0f;   // m/s; the kicker is ridden and the flight stays in view up to it
+  float centreOfMassHeight = -0.05f;  // the chassis' underside
+  float vehicleMaxPitchRate = 2.0f;  // rad/s
   float vehicleMass = 120.0f;       // heavy enough to sit firmly on its springs
   float boostForce = 1000.0f;       // the controller's push: the ramp upgrade, not it, sets the pace
   float wheelRadius = 0.45f;        // soapbox-sized wheels under a 1.5 x 2.8 body
@@ -99,6 +102,7 @@ struct LevelValues {
   float suspensionDamper = 1600.0f;   // lands without bouncing back into the air
   float groundWidth = 120.0f;       // wider than any camera shows at the track
   float groundDepth = 40.0f;        // no fall is fast enough to cross it in one step
+  float groundReachBack = 12.0f, groundReachBackDrop = 0.3f;  // a 1.4° slope under the seam
   float groundLength = 400.0f;      // one recycled ground section: few sections for long flights
   int groundSections = 6;           // 2.4 km of ground ahead of the ramp at any time
   float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view
@@ -152,15 +156,12 @@ struct RampPoint {
   float z, y, angle;
 };
 
-// Slope angle of the ramp's surface at z, degrees (positive descending). Behind the
-// vehicle's start the ramp is level, so the slingshot's pull-back (which keeps the vehicle's
-// height) leaves it standing on the ramp; then the straight slope; then the kicker, whose
-// angle changes at a constant rate per metre so that the surface bends without a kink.
+// Slope angle of the ramp's surface at z, degrees (positive descending): a straight slope,
+// then the kicker, whose angle changes at a constant rate per metre so that the surface bends
+// without a kink.
 float RampAngleAt(float z) {
-  constexpr float kLeadIn = 6.0f;  // metres over which the level top bends into the slope
-  const float top = std::clamp((z - kLevel.vehicleStartZ + kLeadIn) / kLeadIn, 0.0f, 1.0f);
   const float k = std::clamp((z + kLevel.kickerLength) / kLevel.kickerLength, 0.0f, 1.0f);
-  return kLevel.rampTopAngle * top + (kLevel.rampEndAngle - kLevel.rampTopAngle) * k;
+  return kLevel.rampTopAngle + (kLevel.rampEndAngle - kLevel.rampTopAngle) * k;
 }
 
 std::vector<RampPoint> RampProfile() {
@@ -190,22 +191,43 @@ float RampHeightAt(const std::vector<RampPoint>& profile, float z) {
   return profile.back().y;
 }
 
-void BuildRamp(rj::Scene& scene, const std::vector<RampPoint>& profile) {
-  // What the vehicle rides: one smooth surface through every point of the profile. A chain of
-  // boxes would leave edges at each seam that a fast chassis catches on.
-  auto surface = std::make_shared<rj::MeshData>();
+// A solid piece of the ramp whose top runs from profile point a to b, `depth` deep.
+void AddRampPiece(rj::GameObject& parent, const RampPoint& a, const RampPoint& b, float depth) {
   const float half = kLevel.rampWidth / 2;
-  for (const RampPoint& p : profile) {
-    surface->vertices.push_back({-half, p.y, p.z});
-    surface->vertices.push_back({half, p.y, p.z});
+  auto piece = std::make_shared<rj::MeshData>();
+  for (float x : {-half, half}) {
+    piece->vertices.insert(piece->vertices.end(),
+                           {{x, a.y, a.z}, {x, b.y, b.z}, {x, a.y - depth, a.z}, {x, b.y - depth, b.z}});
   }
-  for (int i = 0; i + 1 < static_cast<int>(profile.size()); ++i) {
-    const int l = 2 * i, r = 2 * i + 1, nl = 2 * i + 2, nr = 2 * i + 3;  // fronts face up
-    surface->indices.insert(surface->indices.end(), {l, nl, r, r, nl, nr});
-  }
+  rj::GameObject& go = rj::GameObject::Create("RampPiece", &parent.transform());
+  go.SetTag("Ramp");
+  auto& collider = go.AddComponent<rj::MeshCollider>();
+  collider.SetConvex(true);
+  collider.SetSharedMesh(std::move(piece));
+}
+
+void BuildRamp(rj::Scene& scene, const std::vector<RampPoint>& profile) {
+  // What the vehicle rides: solid pieces, so that a vehicle the slingshot pulls back into the
+  // rising ramp is pushed out on top of it. The straight slope is a single piece, with no seam
+  // to catch on; the kicker is one piece per metre of the profile, each sharing its top edges
+  // exactly with the next, so it bends smoothly. (Boxes overlapping at the seams left a step
+  // and a corner at each one, which a fast chassis pressed onto the ramp ran into.)
+  constexpr float kDepth = 4.0f;  // deeper than any step presses the chassis in
   rj::GameObject& rampObject = AddRoot(scene, "Ramp", {0, 0, 0});
-  rampObject.SetTag("Ramp");
-  rampObject.AddComponent<rj::MeshCollider>().SetSharedMesh(surface);
+  size_t kickerStart = 0;
+  while (kickerStart + 1 < profile.size() && profile[kickerStart].z < -kLevel.kickerLength - 0.01f) ++kickerStart;
+  AddRampPiece(rampObject, profile.front(), profile[kickerStart], kDepth);
+  // Each kicker piece also reaches back under the ones before it, along its own slope: the
+  // kicker bends up, so that part lies below the ramp's surface, and its rear face is buried
+  // deep enough that a chassis pressed onto the ramp never meets it head on.
+  constexpr float kReachBack = 16.0f;
+  for (size_t i = kickerStart; i + 1 < profile.size(); ++i) {
+    const RampPoint& a = profile[i];
+    const RampPoint& b = profile[i + 1];
+    const float t = kReachBack / (b.z - a.z);
+    const RampPoint back{a.z - (b.z - a.z) * t, a.y - (b.y - a.y) * t, a.angle};
+    AddRampPiece(rampObject, back, b, kDepth);
+  }
   // What is seen: a board under the surface for every few profile points.
   constexpr float kThickness = 2.0f;
   constexpr size_t kPointsPerBoard = 4;
@@ -245,9 +267,19 @@ rj::ObjectTemplate GroundSectionTemplate() {
     // A deep slab, so that even a vehicle falling from a great height cannot pass
     // through it within one physics step.
     const rj::Vector3 size{kLevel.groundWidth, kLevel.groundDepth, kLevel.groundLength};
-    auto& slab = root.AddComponent<rj::BoxCollider>();
-    slab.SetSize(size);
-    slab.SetCenter({0, -size.y / 2, 0});
+    // The slab also reaches back under the section behind it, its top sloping gently down
+    // there: where two sections meet, a chassis sliding over the seam meets that slope, never
+    // the slab's upright end.
+    auto slabMesh = std::make_shared<rj::MeshData>();
+    const float front = size.z / 2, rear = -size.z / 2, reachBack = kLevel.groundReachBack;
+    for (float x : {-size.x / 2, size.x / 2}) {
+      slabMesh->vertices.insert(slabMesh->vertices.end(),
+                                {{x, 0, front}, {x, 0, rear}, {x, -kLevel.groundReachBackDrop, rear - reachBack},
+                                 {x, -size.y, front}, {x, -size.y, rear - reachBack}});
+    }
+    auto& slab = root.AddComponent<rj::MeshCollider>();
+    slab.SetConvex(true);
+    slab.SetSharedMesh(std::move(slabMesh));
     AddShape(root, "Surface", rj::PrimitiveType::Box, {0, -size.y / 2, 0}, size, kGroundColor);
     // The wheels hold the chassis clear of the ground, so touch-down is told by
     // this thin volume just above it.
@@ -319,8 +351,9 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
   v.root = &root;
   auto& rb = root.AddComponent<rj::Rigidbody>();
   rb.SetMass(kLevel.vehicleMass);
-  rb.SetAngularDrag(0.5f);
+  rb.SetAngularDrag(10.0f);
   rb.SetMaxLinearVelocity(kLevel.vehicleTopSpeed);
+  rb.SetMaxAngularVelocity(kLevel.vehicleMaxPitchRate);
   // A rounded chassis slides over a change of slope where a box's corner would dig in.
   auto& chassis = root.AddComponent<rj::CapsuleCollider>();
   chassis.SetDirection(2);
@@ -368,6 +401,11 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
   }
   auto& wheelVehicle = root.AddComponent<WheelVehicle>();
   wheelVehicle.boostForce = kLevel.boostForce;
+  // The centre of mass sits level with the bottom of the chassis: pressed hard onto the ramp,
+  // the chassis' friction there then slows the soapbox without tipping it onto its nose.
+  rj::GameObject& centreOfMass = scene.CreateObject("CentreOfMass", &root.transform());
+  centreOfMass.transform().SetLocalPosition({0, kLevel.centreOfMassHeight, 0});
+  wheelVehicle.centerOfMass = centreOfMass.handle();
   wheelVehicle.driveWheel = {rj::MakeHandle(wheels[2]), rj::MakeHandle(wheels[3])};
   wheelVehicle.turnWheel = {rj::MakeHandle(wheels[0]), rj::MakeHandle(wheels[1])};
 
@@ -534,9 +572,13 @@ void BuildTutorial(rj::Scene& scene) {
 }
 
 void BuildProps(rj::Scene& scene, const std::vector<RampPoint>& profile) {
-  // End-of-ramp push area over the last stretch of the ramp.
-  AddTriggerBox(scene, "EndRampPush", {0, RampHeightAt(profile, -12) + 2, -12}, {kLevel.rampWidth, 6, 24})
-      .AddComponent<BoostEndRamp>();
+  // End-of-ramp push area over the last stretch of the ramp (none when its length is 0).
+  if (kLevel.pushAreaLength > 0.0f) {
+    AddTriggerBox(scene, "EndRampPush",
+                  {0, RampHeightAt(profile, -kLevel.pushAreaLength / 2) + 2, -kLevel.pushAreaLength / 2},
+                  {kLevel.rampWidth, 6, kLevel.pushAreaLength})
+        .AddComponent<BoostEndRamp>();
+  }
   // A double-gravity pocket low over the track: a low flight dips into it.
   AddTriggerBox(scene, "HeavyAir", {0, 4, 260}, {40, 8, 30}).AddComponent<DoubleGravityArea>();
   // Breakable crate stacks along the track: a trigger around each stack hears
