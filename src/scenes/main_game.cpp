@@ -111,6 +111,8 @@ struct LevelValues {
   float landingZoneHeight = 1.2f;   // touch-down volume: the chassis rides ~0.5 above the ground
   float jetpackMaxDuration = 8.0f;  // fuel cap of the jetpack upgrade: flights stay a few seconds
   // CustomizationManager (the scene's record of hand-set tuning values).
+  rj::Vector3 takeOffCameraOffset{4.0f, 8.0f, -13.0f};  // x mirrored for the left-hand sets
+  float takeOffCameraDamping = 0.1f;                   // s
   float unitsPerMetre = 1.0f;              // one world unit is one metre of score
   float scoreDistanceFromCar = 8.0f;       // floating score just ahead of the nose
   float waitTimeBetweenBoostVibrations = 0.2f;  // a buzz five times a second feels like thrust
@@ -474,8 +476,12 @@ CameraSet BuildCameraSet(rj::Scene& scene, const char* prefix, rj::GameObject& f
   const std::string p = prefix;
   set.menuVCam = rj::MakeHandle(
       &AddVirtualCamera(scene, (p + "MenuCam").c_str(), follow, {side * 7.0f, 4.0f, 9.0f}, 50.0f));
-  set.takeOffVCam = rj::MakeHandle(
-      &AddVirtualCamera(scene, (p + "TakeOffCam").c_str(), follow, {side * 3.0f, 5.0f, -12.0f}, 55.0f));
+  // The take-off view rides close behind and above the soapbox, high enough to stay clear of
+  // the ramp rising behind it, and follows it tightly as it speeds up.
+  rj::VirtualCamera& takeOff =
+      AddVirtualCamera(scene, (p + "TakeOffCam").c_str(), follow, rj::Vector3::Scale(kLevel.takeOffCameraOffset, {side, 1, 1}), 55.0f);
+  takeOff.SetDamping({kLevel.takeOffCameraDamping, kLevel.takeOffCameraDamping, kLevel.takeOffCameraDamping});
+  set.takeOffVCam = rj::MakeHandle(&takeOff);
   rj::VirtualCamera& player =
       AddVirtualCamera(scene, (p + "PlayerCam").c_str(), follow, {side * 14.0f, 6.0f, -10.0f}, 60.0f);
   player.gameObject().AddComponent<rj::CameraNoise>().SetAmplitudeGain(0.0f);
@@ -749,7 +755,14 @@ void BuildMainGame(rj::Scene& scene) {
   auto& camera = cameraObject.AddComponent<rj::Camera>();
   camera.SetFarClipPlane(3000.0f);
   camera.SetBackgroundColor(kSkyBottom);
-  cameraObject.AddComponent<rj::CameraBrain>();
+  // The tap cuts from the menu view to the take-off view: a blend from in front of the soapbox to
+  // behind it would lose the soapbox, which rolls towards the menu view as "GET READY" shows.
+  rj::CameraBlenderSettings blends;
+  for (const char* prefix : {"Right", "Left", "Tutorial"}) {
+    blends.customBlends.push_back({std::string(prefix) + "MenuCam", std::string(prefix) + "TakeOffCam",
+                                   rj::CameraBlendDefinition(rj::CameraBlendStyle::Cut, 0.0f)});
+  }
+  cameraObject.AddComponent<rj::CameraBrain>().SetCustomBlends(std::move(blends));
 
   BuildOverlay(scene, game);
   BuildMenus(scene, game);

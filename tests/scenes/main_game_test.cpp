@@ -17,6 +17,11 @@
 #include "persistence/save_game_progress.h"
 #include "persistence/settings_save.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/math/mathf.h"
+#include "platform/engine/game_object.h"
+#include "round/player.h"
+#include "platform/render/camera.h"
+#include "platform/physics/physics.h"
 #include "round/destructable.h"
 #include "round/score_manager.h"
 #include "platform/engine/runtime.h"
@@ -262,6 +267,66 @@ TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRoun
                                              "Second Jump End",   "Third Jump Start", "Third Jump End",
                                              "Fourth Jump Start", "Fourth Jump End"};
   EXPECT_EQ(jumps, expected);
+}
+
+
+TEST_F(MainGameTest, TheOpeningCameraFramesTheSoapboxAndTheRampFromTheFirstFrameOfGetReady) {
+  // At every frame of "GET READY" the camera is clear of the ramp and the ground (no frame
+  // seen from inside them), and the soapbox and the ramp under it are in view and near.
+  for (const auto& [tag, rampLevel] : {std::pair{"fresh", 0}, std::pair{"pulledBack", 150}}) {
+    SCOPED_TRACE(tag);
+    GameSetup setup;
+    setup.dataDir = (dir_ / tag).string();
+    setup.configServer = "https://127.0.0.1:9";
+    ASSERT_TRUE(SetUpGame(setup));
+    rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, rampLevel);
+    rj::Prefs().SetInt(SaveGameProgress::GAMESAVED_KEY, 1);
+    rj::Prefs().Save();
+    LoadFirstScene();
+    SimBot bot(SimBot::Policy::TapOnly, 60.0);
+    bot.SetBuyUpgrades(false);
+    rj::Engine& engine = rj::Engine::Instance();
+    int readyFrames = 0;
+    for (int frame = 0; frame < 60 * 60 && bot.roundsReported() < 1; ++frame) {
+      bot.BeforeFrame();
+      engine.Step(engine.framePeriod());
+      bot.AfterFrame();
+      bot.TakeReports();
+      const rj::GameObject* ready = nullptr;
+      rj::detail::VisitObjects(true, [&](rj::GameObject& g) {
+        if (g.name() == "GetReady") ready = &g;
+        return ready != nullptr;
+      });
+      if (ready == nullptr || !ready->activeInHierarchy()) {
+        if (readyFrames > 0) break;
+        continue;
+      }
+      ++readyFrames;
+      SCOPED_TRACE("frame " + std::to_string(readyFrames) + " of GET READY");
+      const rj::Camera* camera = rj::Camera::main();
+      ASSERT_NE(camera, nullptr);
+      const rj::Vector3 eye = camera->transform().position();
+      rj::RaycastHit below;
+      ASSERT_TRUE(rj::Physics::Raycast({eye.x, 2000.0f, eye.z}, rj::Vector3::down(), below, 4000.0f));
+      EXPECT_GT(eye.y, below.point.y + 1.5f) << "the camera is inside or on the ramp or the ground";
+      const Player* player = rj::FindObjectOfType<Player>();
+      ASSERT_NE(player, nullptr);
+      const rj::Vector3 forward = camera->transform().forward();
+      const rj::Vector3 right = camera->transform().right(), up = camera->transform().up();
+      const float tanHalfHeight = std::tan(camera->fieldOfView() / 2 * rj::Mathf::Deg2Rad);
+      const float tanHalfWidth = tanHalfHeight * camera->aspect();
+      // The soapbox, and the ramp's surface a few metres ahead of it.
+      for (const rj::Vector3 at : {player->transform().position(), player->transform().position() + rj::Vector3{0, -0.5f, 6}}) {
+        const rj::Vector3 to = at - eye;
+        const float depth = rj::Vector3::Dot(to, forward);
+        ASSERT_GT(depth, 1.0f) << "behind the camera";
+        EXPECT_LT(to.magnitude(), 40.0f) << "too far to see";
+        EXPECT_LT(std::fabs(rj::Vector3::Dot(to, right)) / depth, 0.9f * tanHalfWidth) << "out of view sideways";
+        EXPECT_LT(std::fabs(rj::Vector3::Dot(to, up)) / depth, 0.9f * tanHalfHeight) << "out of view vertically";
+      }
+    }
+    EXPECT_GT(readyFrames, 0) << "no GET READY seen";
+  }
 }
 
 }  // namespace
