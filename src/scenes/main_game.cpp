@@ -353,7 +353,7 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
   v.root = &root;
   auto& rb = root.AddComponent<rj::Rigidbody>();
   rb.SetMass(kLevel.vehicleMass);
-  rb.SetAngularDrag(10.0f);
+  rb.SetAngularDrag(5.0f);
   rb.SetMaxLinearVelocity(kLevel.vehicleTopSpeed);
   rb.SetMaxAngularVelocity(kLevel.vehicleMaxPitchRate);
   // A rounded chassis slides over a change of slope where a box's corner would dig in.
