@@ -28,6 +28,9 @@ namespace {
 
 // Ray lengths of the ground probe and of the slope test, world units.
 constexpr float kGroundProbeLength = 20.0f;
+// At rest: slower than this (m/s) for kRestWait seconds of running steps.
+constexpr float kRestSpeed = 0.25f;
+constexpr float kRestWait = 2.0f;
 constexpr float kSlopeProbeLength = 5.0f;
 
 bool IsOnboarding(OnboardingType type) {
@@ -209,6 +212,19 @@ void Player::FixedUpdate() {
   if (!initialBoostDone) {
     if (IsOnboarding(OnboardingType::PERFECT_END_OF_RAMP)) body->SetVelocity({0.0f, 0.0f, 40.0f});
     initialBoostDone = true;
+  }
+
+  // A vehicle that has come to rest anywhere (caught on a prop in the air, on the ramp, upside
+  // down) ends its round as a landing does once it has stayed at rest for a short wait;
+  // otherwise such a round could never end and would trap the player.
+  if (body->velocity().sqrMagnitude() < kRestSpeed * kRestSpeed) {
+    restTime_ += dt;
+    if (restTime_ >= kRestWait) {
+      game.RoundComplete();
+      if (carBody) carBody->DisableAirParticles();
+    }
+  } else {
+    restTime_ = 0.0f;
   }
 }
 

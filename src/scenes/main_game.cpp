@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/customization_manager.h"
@@ -16,6 +17,7 @@
 #include "persistence/settings_save.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/mesh_data.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -77,18 +79,22 @@ namespace {
 struct LevelValues {
   // Ramp profile: a straight slope, then a kicker bending up over its last stretch.
   // With gravity 60 (the tuning default) these give a first round of 150 to 200 m.
-  float rampTopZ = -230.0f;         // room behind the start for 200 levels of pull-back
+  float rampTopZ = -400.0f;         // room behind the start for 200 levels of pull-back
   float rampEndHeight = 14.0f;      // take-off height above the ground
-  float rampTopAngle = 18.0f;       // gentle enough that the ramp alone does not decide the round
-  float kickerLength = 30.0f;       // the upturn at the end, long enough to ride smoothly
+  float rampTopAngle = 22.0f;       // gentle enough that the ramp alone does not decide the round
+  float kickerLength = 130.0f;       // the upturn at the end, long enough to ride smoothly
+  float pushAreaLength = 0.0f;     // the end-of-ramp push acts over this last stretch
   float rampEndAngle = -15.0f;      // the kicker throws the vehicle up into a visible arc
   float rampWidth = 12.0f;          // wide enough that the side cameras frame ramp, not void
-  int rampSegments = 32;            // short boxes follow the curve without visible kinks
-  float vehicleStartZ = -150.0f;    // the run from here to the end sets the first round
-  float moveBackPerLevel = 0.4f;    // pull-back grows visibly but stays on the ramp
+  int rampSegments = 400;           // one profile point a metre: the surface bends smoothly
+  float vehicleStartZ = -145.0f;    // the run from here to the end sets the first round
+  float moveBackPerLevel = 1.25f;   // pull-back grows visibly but stays on the ramp
   float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
   float bounceSpeed = 9.0f;         // band swing, radians per second
   float bandWidth = 0.25f;          // a rubber band, not a wall, in front of the camera
+  float vehicleTopSpeed = 1000.0f;   // m/s; the kicker is ridden and the flight stays in view up to it
+  float centreOfMassHeight = -0.05f;  // the chassis' underside
+  float vehicleMaxPitchRate = 2.0f;  // rad/s
   float vehicleMass = 120.0f;       // heavy enough to sit firmly on its springs
   float boostForce = 1000.0f;       // the controller's push: the ramp upgrade, not it, sets the pace
   float wheelRadius = 0.45f;        // soapbox-sized wheels under a 1.5 x 2.8 body
@@ -96,6 +102,7 @@ struct LevelValues {
   float suspensionDamper = 1600.0f;   // lands without bouncing back into the air
   float groundWidth = 120.0f;       // wider than any camera shows at the track
   float groundDepth = 40.0f;        // no fall is fast enough to cross it in one step
+  float groundReachBack = 12.0f, groundReachBackDrop = 0.3f;  // a 1.4° slope under the seam
   float groundLength = 400.0f;      // one recycled ground section: few sections for long flights
   int groundSections = 6;           // 2.4 km of ground ahead of the ramp at any time
   float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view
@@ -104,6 +111,8 @@ struct LevelValues {
   float landingZoneHeight = 1.2f;   // touch-down volume: the chassis rides ~0.5 above the ground
   float jetpackMaxDuration = 8.0f;  // fuel cap of the jetpack upgrade: flights stay a few seconds
   // CustomizationManager (the scene's record of hand-set tuning values).
+  rj::Vector3 takeOffCameraOffset{4.0f, 8.0f, -13.0f};  // x mirrored for the left-hand sets
+  float takeOffCameraDamping = 0.1f;                   // s
   float unitsPerMetre = 1.0f;              // one world unit is one metre of score
   float scoreDistanceFromCar = 8.0f;       // floating score just ahead of the nose
   float waitTimeBetweenBoostVibrations = 0.2f;  // a buzz five times a second feels like thrust
@@ -149,20 +158,26 @@ struct RampPoint {
   float z, y, angle;
 };
 
+// Slope angle of the ramp's surface at z, degrees (positive descending): a straight slope,
+// then the kicker, whose angle changes at a constant rate per metre so that the surface bends
+// without a kink.
+float RampAngleAt(float z) {
+  const float k = std::clamp((z + kLevel.kickerLength) / kLevel.kickerLength, 0.0f, 1.0f);
+  return kLevel.rampTopAngle + (kLevel.rampEndAngle - kLevel.rampTopAngle) * k;
+}
+
 std::vector<RampPoint> RampProfile() {
   const int n = kLevel.rampSegments;
   const float length = -kLevel.rampTopZ;
   std::vector<RampPoint> points(static_cast<size_t>(n) + 1);
-  // A straight slope, then the kicker bends it up over its last stretch.
   // Integrated from the end backwards so the take-off height is exact.
   points.back() = {0.0f, kLevel.rampEndHeight, kLevel.rampEndAngle};
   const float dz = length / static_cast<float>(n);
   for (int i = n - 1; i >= 0; --i) {
     const RampPoint& next = points[static_cast<size_t>(i) + 1];
     const float z = next.z - dz;
-    const float k = std::clamp((z + kLevel.kickerLength) / kLevel.kickerLength, 0.0f, 1.0f);
-    const float angle = kLevel.rampTopAngle + (kLevel.rampEndAngle - kLevel.rampTopAngle) * k;
-    const float midAngle = (angle + next.angle) / 2;
+    const float angle = RampAngleAt(z);
+    const float midAngle = RampAngleAt(z + dz / 2);
     points[static_cast<size_t>(i)] = {z, next.y + dz * std::tan(midAngle * rj::Mathf::Deg2Rad), angle};
   }
   return points;
@@ -178,19 +193,61 @@ float RampHeightAt(const std::vector<RampPoint>& profile, float z) {
   return profile.back().y;
 }
 
+// A solid piece of the ramp whose top runs from profile point a to b, `depth` deep.
+void AddRampPiece(rj::GameObject& parent, const RampPoint& a, const RampPoint& b, float depth) {
+  const float half = kLevel.rampWidth / 2;
+  auto piece = std::make_shared<rj::MeshData>();
+  for (float x : {-half, half}) {
+    piece->vertices.insert(piece->vertices.end(),
+                           {{x, a.y, a.z}, {x, b.y, b.z}, {x, a.y - depth, a.z}, {x, b.y - depth, b.z}});
+  }
+  rj::GameObject& go = rj::GameObject::Create("RampPiece", &parent.transform());
+  go.SetTag("Ramp");
+  auto& collider = go.AddComponent<rj::MeshCollider>();
+  collider.SetConvex(true);
+  collider.SetSharedMesh(std::move(piece));
+}
+
 void BuildRamp(rj::Scene& scene, const std::vector<RampPoint>& profile) {
-  constexpr float kThickness = 2.0f;
-  for (size_t i = 0; i + 1 < profile.size(); ++i) {
+  // What the vehicle rides: solid pieces, so that a vehicle the slingshot pulls back into the
+  // rising ramp is pushed out on top of it. The straight slope is a single piece, with no seam
+  // to catch on; the kicker is one piece per metre of the profile, each sharing its top edges
+  // exactly with the next, so it bends smoothly. (Boxes overlapping at the seams left a step
+  // and a corner at each one, which a fast chassis pressed onto the ramp ran into.)
+  constexpr float kDepth = 4.0f;  // deeper than any step presses the chassis in
+  rj::GameObject& rampObject = AddRoot(scene, "Ramp", {0, 0, 0});
+  size_t kickerStart = 0;
+  while (kickerStart + 1 < profile.size() && profile[kickerStart].z < -kLevel.kickerLength - 0.01f) ++kickerStart;
+  AddRampPiece(rampObject, profile.front(), profile[kickerStart], kDepth);
+  // Each kicker piece also reaches back under the ones before it, along its own slope: the
+  // kicker bends up, so that part lies below the ramp's surface, and its rear face is buried
+  // deep enough that a chassis pressed onto the ramp never meets it head on.
+  constexpr float kReachBack = 16.0f;
+  for (size_t i = kickerStart; i + 1 < profile.size(); ++i) {
     const RampPoint& a = profile[i];
     const RampPoint& b = profile[i + 1];
+    const float t = kReachBack / (b.z - a.z);
+    const RampPoint back{a.z - (b.z - a.z) * t, a.y - (b.y - a.y) * t, a.angle};
+    AddRampPiece(rampObject, back, b, kDepth);
+  }
+  // What is seen: a board under the surface for every few profile points.
+  constexpr float kThickness = 2.0f;
+  constexpr size_t kPointsPerBoard = 4;
+  for (size_t i = 0; i + 1 < profile.size(); i += kPointsPerBoard) {
+    const RampPoint& a = profile[i];
+    const RampPoint& b = profile[std::min(i + kPointsPerBoard, profile.size() - 1)];
     const float dz = b.z - a.z, dy = b.y - a.y;
     const float length = std::sqrt(dz * dz + dy * dy) + 0.6f;  // overlap hides the seams
     const float pitch = std::atan2(-dy, dz) * rj::Mathf::Rad2Deg;
     const rj::Quaternion rotation = rj::Quaternion::Euler(pitch, 0, 0);
     const rj::Vector3 top{0, (a.y + b.y) / 2, (a.z + b.z) / 2};
     const rj::Vector3 centre = top - rotation * rj::Vector3::up() * (kThickness / 2);
-    AddStaticBox(scene, "RampSegment", centre, {kLevel.rampWidth, kThickness, length}, rotation,
-                 i % 2 == 0 ? kRampColor : rj::Color{0.96f, 0.55f, 0.22f, 1}, "Ramp");
+    rj::GameObject& board = AddRoot(scene, "RampSegment", centre, rotation);
+    board.transform().SetLocalScale({kLevel.rampWidth, kThickness, length});  // a unit box, scaled
+    auto& look = board.AddComponent<rj::MeshRenderer>();
+    look.SetPrimitive(rj::PrimitiveType::Box);
+    look.SetMaterial(scene_kit::ColorMaterial((i / kPointsPerBoard) % 2 == 0 ? kRampColor
+                                                                              : rj::Color{0.96f, 0.55f, 0.22f, 1}));
   }
   // The trestle under the ramp, for looks only.
   for (float z = kLevel.rampTopZ + 10; z < -10; z += 30) {
@@ -212,9 +269,19 @@ rj::ObjectTemplate GroundSectionTemplate() {
     // A deep slab, so that even a vehicle falling from a great height cannot pass
     // through it within one physics step.
     const rj::Vector3 size{kLevel.groundWidth, kLevel.groundDepth, kLevel.groundLength};
-    auto& slab = root.AddComponent<rj::BoxCollider>();
-    slab.SetSize(size);
-    slab.SetCenter({0, -size.y / 2, 0});
+    // The slab also reaches back under the section behind it, its top sloping gently down
+    // there: where two sections meet, a chassis sliding over the seam meets that slope, never
+    // the slab's upright end.
+    auto slabMesh = std::make_shared<rj::MeshData>();
+    const float front = size.z / 2, rear = -size.z / 2, reachBack = kLevel.groundReachBack;
+    for (float x : {-size.x / 2, size.x / 2}) {
+      slabMesh->vertices.insert(slabMesh->vertices.end(),
+                                {{x, 0, front}, {x, 0, rear}, {x, -kLevel.groundReachBackDrop, rear - reachBack},
+                                 {x, -size.y, front}, {x, -size.y, rear - reachBack}});
+    }
+    auto& slab = root.AddComponent<rj::MeshCollider>();
+    slab.SetConvex(true);
+    slab.SetSharedMesh(std::move(slabMesh));
     AddShape(root, "Surface", rj::PrimitiveType::Box, {0, -size.y / 2, 0}, size, kGroundColor);
     // The wheels hold the chassis clear of the ground, so touch-down is told by
     // this thin volume just above it.
@@ -286,9 +353,14 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
   v.root = &root;
   auto& rb = root.AddComponent<rj::Rigidbody>();
   rb.SetMass(kLevel.vehicleMass);
-  rb.SetAngularDrag(0.5f);
-  auto& chassis = root.AddComponent<rj::BoxCollider>();
-  chassis.SetSize({1.5f, 0.5f, 2.8f});
+  rb.SetAngularDrag(5.0f);
+  rb.SetMaxLinearVelocity(kLevel.vehicleTopSpeed);
+  rb.SetMaxAngularVelocity(kLevel.vehicleMaxPitchRate);
+  // A rounded chassis slides over a change of slope where a box's corner would dig in.
+  auto& chassis = root.AddComponent<rj::CapsuleCollider>();
+  chassis.SetDirection(2);
+  chassis.SetRadius(0.4f);
+  chassis.SetHeight(2.8f);
   chassis.SetCenter({0, 0.35f, 0});
 
   // Looks: body, nose, wheels.
@@ -331,6 +403,11 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
   }
   auto& wheelVehicle = root.AddComponent<WheelVehicle>();
   wheelVehicle.boostForce = kLevel.boostForce;
+  // The centre of mass sits level with the bottom of the chassis: pressed hard onto the ramp,
+  // the chassis' friction there then slows the soapbox without tipping it onto its nose.
+  rj::GameObject& centreOfMass = scene.CreateObject("CentreOfMass", &root.transform());
+  centreOfMass.transform().SetLocalPosition({0, kLevel.centreOfMassHeight, 0});
+  wheelVehicle.centerOfMass = centreOfMass.handle();
   wheelVehicle.driveWheel = {rj::MakeHandle(wheels[2]), rj::MakeHandle(wheels[3])};
   wheelVehicle.turnWheel = {rj::MakeHandle(wheels[0]), rj::MakeHandle(wheels[1])};
 
@@ -399,8 +476,12 @@ CameraSet BuildCameraSet(rj::Scene& scene, const char* prefix, rj::GameObject& f
   const std::string p = prefix;
   set.menuVCam = rj::MakeHandle(
       &AddVirtualCamera(scene, (p + "MenuCam").c_str(), follow, {side * 7.0f, 4.0f, 9.0f}, 50.0f));
-  set.takeOffVCam = rj::MakeHandle(
-      &AddVirtualCamera(scene, (p + "TakeOffCam").c_str(), follow, {side * 3.0f, 5.0f, -12.0f}, 55.0f));
+  // The take-off view rides close behind and above the soapbox, high enough to stay clear of
+  // the ramp rising behind it, and follows it tightly as it speeds up.
+  rj::VirtualCamera& takeOff =
+      AddVirtualCamera(scene, (p + "TakeOffCam").c_str(), follow, rj::Vector3::Scale(kLevel.takeOffCameraOffset, {side, 1, 1}), 55.0f);
+  takeOff.SetDamping({kLevel.takeOffCameraDamping, kLevel.takeOffCameraDamping, kLevel.takeOffCameraDamping});
+  set.takeOffVCam = rj::MakeHandle(&takeOff);
   rj::VirtualCamera& player =
       AddVirtualCamera(scene, (p + "PlayerCam").c_str(), follow, {side * 14.0f, 6.0f, -10.0f}, 60.0f);
   player.gameObject().AddComponent<rj::CameraNoise>().SetAmplitudeGain(0.0f);
@@ -502,9 +583,13 @@ void BuildTutorial(rj::Scene& scene) {
 }
 
 void BuildProps(rj::Scene& scene, const std::vector<RampPoint>& profile) {
-  // End-of-ramp push area over the last stretch of the ramp.
-  AddTriggerBox(scene, "EndRampPush", {0, RampHeightAt(profile, -12) + 2, -12}, {kLevel.rampWidth, 6, 24})
-      .AddComponent<BoostEndRamp>();
+  // End-of-ramp push area over the last stretch of the ramp (none when its length is 0).
+  if (kLevel.pushAreaLength > 0.0f) {
+    AddTriggerBox(scene, "EndRampPush",
+                  {0, RampHeightAt(profile, -kLevel.pushAreaLength / 2) + 2, -kLevel.pushAreaLength / 2},
+                  {kLevel.rampWidth, 6, kLevel.pushAreaLength})
+        .AddComponent<BoostEndRamp>();
+  }
   // A double-gravity pocket low over the track: a low flight dips into it.
   AddTriggerBox(scene, "HeavyAir", {0, 4, 260}, {40, 8, 30}).AddComponent<DoubleGravityArea>();
   // Breakable crate stacks along the track: a trigger around each stack hears
@@ -614,7 +699,7 @@ void BuildMainGame(rj::Scene& scene) {
 
   // The vehicles: the car selector keeps the chosen soapbox.
   const float startY = RampHeightAt(profile, kLevel.vehicleStartZ) + 0.9f;
-  const float startPitch = kLevel.rampTopAngle;
+  const float startPitch = RampAngleAt(kLevel.vehicleStartZ);
   auto& selector = scene.CreateObject("CarSelector").AddComponent<CarSelector>();
   std::vector<Vehicle> vehicles;
   for (const SoapboxLook& look : kSoapboxes) {
@@ -675,7 +760,14 @@ void BuildMainGame(rj::Scene& scene) {
   auto& camera = cameraObject.AddComponent<rj::Camera>();
   camera.SetFarClipPlane(3000.0f);
   camera.SetBackgroundColor(kSkyBottom);
-  cameraObject.AddComponent<rj::CameraBrain>();
+  // The tap cuts from the menu view to the take-off view: a blend from in front of the soapbox to
+  // behind it would lose the soapbox, which rolls towards the menu view as "GET READY" shows.
+  rj::CameraBlenderSettings blends;
+  for (const char* prefix : {"Right", "Left", "Tutorial"}) {
+    blends.customBlends.push_back({std::string(prefix) + "MenuCam", std::string(prefix) + "TakeOffCam",
+                                   rj::CameraBlendDefinition(rj::CameraBlendStyle::Cut, 0.0f)});
+  }
+  cameraObject.AddComponent<rj::CameraBrain>().SetCustomBlends(std::move(blends));
 
   BuildOverlay(scene, game);
   BuildMenus(scene, game);

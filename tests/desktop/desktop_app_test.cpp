@@ -182,7 +182,7 @@ TEST_F(DesktopAppTest, DrawsTheMainMenuAndAFlight) {
     const Player* p = FindObjectOfType<Player>();
     if (!p) return false;
     const float z = p->transform().position().z;
-    if (z > 2.0f && !holding) {
+    if (z > 0.0f && !holding) {  // the jetpack is ready past the ramp's end
       InputSource::PointerDown(0, tap);
       holding = true;
     }

@@ -371,6 +371,18 @@ TEST_F(PlayerTest, BurnsAndRollsDoNotEndTheRoundOnTheRamp) {
   EXPECT_EQ(rig.state(), GameState::started);
 }
 
+TEST_F(PlayerTest, AVehicleStuckAtRestOnTheRampEndsItsRoundAfterAShortWait) {
+  // Resting on the ramp (no push, chassis on the ground): the speed rule past the ramp's end
+  // never applies here, so only the wait at rest can end the round.
+  LoadRig({.rampEndZ = 1000.0f, .start = {0, 0.2f, 0}, .ground = true, .wheelColliders = false});
+  PlayerRig::Run();
+  rig.player->rampSpeed = 0.0f;
+  FixedSteps(static_cast<int>(1.5f / round_test::kFixedStep));
+  EXPECT_EQ(rig.state(), GameState::started);
+  FixedSteps(static_cast<int>(0.7f / round_test::kFixedStep));
+  EXPECT_EQ(rig.state(), GameState::roundComplete);
+}
+
 // ---- Ground braking ------------------------------------------------------------------------
 
 TEST_F(PlayerTest, GroundBrakingNumbers) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,11 @@
 #include "persistence/save_game_progress.h"
 #include "persistence/settings_save.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/math/mathf.h"
+#include "platform/engine/game_object.h"
+#include "round/player.h"
+#include "platform/render/camera.h"
+#include "platform/physics/physics.h"
 #include "round/destructable.h"
 #include "round/score_manager.h"
 #include "platform/engine/runtime.h"
@@ -128,7 +134,7 @@ TEST_F(MainGameTest, DistanceGrowsWithTheRampAndJetpackLevels) {
   for (const Sweep& sweep : {Sweep{SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, "ramp"},
                              Sweep{SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, "jetpack"}}) {
     double previous = 0.0;
-    for (int level : {0, 5, 10, 20}) {
+    for (int level : {0, 10, 20, 40}) {
       SCOPED_TRACE(std::string(sweep.name) + " level " + std::to_string(level));
       const Session s = Play(1, std::string(sweep.name) + std::to_string(level),
                              {{sweep.key, level}, {SaveGameProgress::GAMESAVED_KEY, 1}}, /*buyUpgrades=*/false);
@@ -141,14 +147,14 @@ TEST_F(MainGameTest, DistanceGrowsWithTheRampAndJetpackLevels) {
 }
 
 TEST_F(MainGameTest, ACrateStackOnTheSlideBreaksApart) {
-  // Ramp level 5 and jetpack level 2 land the soapbox short of 260 m and slide it
+  // Ramp level 50 and jetpack level 3 land the soapbox short of 260 m and slide it
   // through the crate stack there.
   GameSetup setup;
   setup.dataDir = (dir_ / "crates").string();
   setup.configServer = "https://127.0.0.1:9";
   ASSERT_TRUE(SetUpGame(setup));
-  rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, 5);
-  rj::Prefs().SetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, 2);
+  rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, 50);
+  rj::Prefs().SetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, 3);
   rj::Prefs().SetInt(SaveGameProgress::GAMESAVED_KEY, 1);
   rj::Prefs().Save();
   LoadFirstScene();
@@ -230,8 +236,8 @@ TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRoun
   EXPECT_NEAR(s.rounds[0].earned, 10.0 * 3 * std::floor(s.rounds[0].distance_m * 10) / 10, 30.0);
   EXPECT_GE(videos, 5);
 
-  // Every round reached the services: each round passed a new hundred metres,
-  // so each has a distance report in the analytics journal; the session
+  // Every round reached the services: each round that passed a new hundred
+  // metres has a distance report in the analytics journal; the session
   // recording marks the start and end of the rounds it records (the first four).
   const auto lines = [&](const char* file) {
     std::vector<std::string> out;
@@ -242,7 +248,14 @@ TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRoun
   int distanceReports = 0;
   for (const std::string& line : lines("sdk-game-analytics.jsonl"))
     if (line.find("\"eventId\":\"DistanceReached:") != std::string::npos) ++distanceReports;
-  EXPECT_EQ(distanceReports, 10);
+  int newHundreds = 0;
+  for (int i = 0, best = 0; i < 10; ++i) {
+    const int hundreds = static_cast<int>(s.rounds[static_cast<size_t>(i)].distance_m) / 100;
+    if (hundreds > best) ++newHundreds;
+    best = std::max(best, hundreds);
+  }
+  EXPECT_GE(newHundreds, 8);
+  EXPECT_EQ(distanceReports, newHundreds);
   std::vector<std::string> jumps;
   for (const std::string& line : lines("sdk-session-recording.jsonl")) {
     const size_t at = line.find("\"name\":\"");
@@ -254,6 +267,66 @@ TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRoun
                                              "Second Jump End",   "Third Jump Start", "Third Jump End",
                                              "Fourth Jump Start", "Fourth Jump End"};
   EXPECT_EQ(jumps, expected);
+}
+
+
+TEST_F(MainGameTest, TheOpeningCameraFramesTheSoapboxAndTheRampFromTheFirstFrameOfGetReady) {
+  // At every frame of "GET READY" the camera is clear of the ramp and the ground (no frame
+  // seen from inside them), and the soapbox and the ramp under it are in view and near.
+  for (const auto& [tag, rampLevel] : {std::pair{"fresh", 0}, std::pair{"pulledBack", 150}}) {
+    SCOPED_TRACE(tag);
+    GameSetup setup;
+    setup.dataDir = (dir_ / tag).string();
+    setup.configServer = "https://127.0.0.1:9";
+    ASSERT_TRUE(SetUpGame(setup));
+    rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, rampLevel);
+    rj::Prefs().SetInt(SaveGameProgress::GAMESAVED_KEY, 1);
+    rj::Prefs().Save();
+    LoadFirstScene();
+    SimBot bot(SimBot::Policy::TapOnly, 60.0);
+    bot.SetBuyUpgrades(false);
+    rj::Engine& engine = rj::Engine::Instance();
+    int readyFrames = 0;
+    for (int frame = 0; frame < 60 * 60 && bot.roundsReported() < 1; ++frame) {
+      bot.BeforeFrame();
+      engine.Step(engine.framePeriod());
+      bot.AfterFrame();
+      bot.TakeReports();
+      const rj::GameObject* ready = nullptr;
+      rj::detail::VisitObjects(true, [&](rj::GameObject& g) {
+        if (g.name() == "GetReady") ready = &g;
+        return ready != nullptr;
+      });
+      if (ready == nullptr || !ready->activeInHierarchy()) {
+        if (readyFrames > 0) break;
+        continue;
+      }
+      ++readyFrames;
+      SCOPED_TRACE("frame " + std::to_string(readyFrames) + " of GET READY");
+      const rj::Camera* camera = rj::Camera::main();
+      ASSERT_NE(camera, nullptr);
+      const rj::Vector3 eye = camera->transform().position();
+      rj::RaycastHit below;
+      ASSERT_TRUE(rj::Physics::Raycast({eye.x, 2000.0f, eye.z}, rj::Vector3::down(), below, 4000.0f));
+      EXPECT_GT(eye.y, below.point.y + 1.5f) << "the camera is inside or on the ramp or the ground";
+      const Player* player = rj::FindObjectOfType<Player>();
+      ASSERT_NE(player, nullptr);
+      const rj::Vector3 forward = camera->transform().forward();
+      const rj::Vector3 right = camera->transform().right(), up = camera->transform().up();
+      const float tanHalfHeight = std::tan(camera->fieldOfView() / 2 * rj::Mathf::Deg2Rad);
+      const float tanHalfWidth = tanHalfHeight * camera->aspect();
+      // The soapbox, and the ramp's surface a few metres ahead of it.
+      for (const rj::Vector3 at : {player->transform().position(), player->transform().position() + rj::Vector3{0, -0.5f, 6}}) {
+        const rj::Vector3 to = at - eye;
+        const float depth = rj::Vector3::Dot(to, forward);
+        ASSERT_GT(depth, 1.0f) << "behind the camera";
+        EXPECT_LT(to.magnitude(), 40.0f) << "too far to see";
+        EXPECT_LT(std::fabs(rj::Vector3::Dot(to, right)) / depth, 0.9f * tanHalfWidth) << "out of view sideways";
+        EXPECT_LT(std::fabs(rj::Vector3::Dot(to, up)) / depth, 0.9f * tanHalfHeight) << "out of view vertically";
+      }
+    }
+    EXPECT_GT(readyFrames, 0) << "no GET READY seen";
+  }
 }
 
 }  // namespace

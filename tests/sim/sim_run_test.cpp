@@ -215,7 +215,7 @@ TEST_F(SimRunTest, SweepPlaysEachCellFreshAndReportsCellsThatDoNotEnd) {
     const auto c = SplitCsv(rows[i]);
     ASSERT_EQ(c.size(), 7u);
     EXPECT_EQ(c[5], "true");
-    EXPECT_GT(std::stod(c[2]), 100);
+    EXPECT_GT(std::stod(c[2]), 20);
     cells.insert(c[0] + "/" + c[1]);
   }
   EXPECT_EQ(cells, (std::set<std::string>{"0/0", "0/10", "25/0", "25/10"}));

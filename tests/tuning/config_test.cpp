@@ -306,6 +306,8 @@ TEST_F(LaunchTest, OnlyHttpsAddressesAreFetched) {
   });
   const int port = plain.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { plain.listen_after_bind(); });
+  // A stop that comes before the server runs would leave it listening for ever.
+  while (!plain.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::atomic<int> asked{0};
   plain.set_logger([&](const httplib::Request&, const httplib::Response&) { asked.fetch_add(1); });
   const std::string hostPort = "127.0.0.1:" + std::to_string(port);

@@ -88,6 +88,7 @@ struct BodySettings {
   float drag = 0.0f;               ///< 1/s, v ← v·(1 − drag·dt) per step
   float angularDrag = 0.05f;       ///< 1/s, same form for the angular velocity
   float maxAngularVelocity = 7.0f; ///< rad/s
+  float maxLinearVelocity = 1e16f; ///< m/s; the speed a step's forces may raise the body to
   bool isKinematic = false;
   bool useGravity = true;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;

@@ -179,6 +179,13 @@ float PhysicsWorld::MaxAngularVelocity(BodyId id) const {
 void PhysicsWorld::SetMaxAngularVelocity(BodyId id, float radPerSecond) {
   if (BodyRec* b = impl_->Body(id)) b->settings.maxAngularVelocity = std::max(radPerSecond, 0.0f);
 }
+float PhysicsWorld::MaxLinearVelocity(BodyId id) const {
+  const BodyRec* b = impl_->Body(id);
+  return b ? b->settings.maxLinearVelocity : 0.0f;
+}
+void PhysicsWorld::SetMaxLinearVelocity(BodyId id, float metresPerSecond) {
+  if (BodyRec* b = impl_->Body(id)) b->settings.maxLinearVelocity = std::max(metresPerSecond, 0.0f);
+}
 
 bool PhysicsWorld::IsKinematic(BodyId id) const {
   const BodyRec* b = impl_->Body(id);
@@ -579,6 +586,7 @@ void PhysicsWorld::Step(float dt) {
     b.movedThisStep = false;
     if (b.vehicle) w.PostStepVehicle(b);
     if (!moved) continue;
+    if (b.dynamic()) w.ClampSpeed(b);
     w.moved.push_back(b.id);
     if (b.dynamic()) w.SyncAttachedTriggers(b);
   }

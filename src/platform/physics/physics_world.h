@@ -57,6 +57,8 @@ class PhysicsWorld {
   void SetAngularDrag(BodyId id, float drag);
   float MaxAngularVelocity(BodyId id) const;
   void SetMaxAngularVelocity(BodyId id, float radPerSecond);
+  float MaxLinearVelocity(BodyId id) const;
+  void SetMaxLinearVelocity(BodyId id, float metresPerSecond);
   bool IsKinematic(BodyId id) const;
   void SetKinematic(BodyId id, bool kinematic);
   bool UseGravity(BodyId id) const;

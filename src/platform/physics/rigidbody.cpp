@@ -37,6 +37,12 @@ void Rigidbody::SetMaxAngularVelocity(float radPerSecond) {
   if (body_) World().SetMaxAngularVelocity(body_, settings_.maxAngularVelocity);
 }
 
+float Rigidbody::maxLinearVelocity() const { return settings_.maxLinearVelocity; }
+void Rigidbody::SetMaxLinearVelocity(float metresPerSecond) {
+  settings_.maxLinearVelocity = std::isnan(metresPerSecond) ? 0.0f : std::max(metresPerSecond, 0.0f);
+  if (body_) World().SetMaxLinearVelocity(body_, settings_.maxLinearVelocity);
+}
+
 Vector3 Rigidbody::velocity() const { return body_ ? World().Velocity(body_) : velocity_; }
 void Rigidbody::SetVelocity(Vector3 v) {
   if (body_) World().SetVelocity(body_, v);

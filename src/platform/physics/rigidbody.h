@@ -27,6 +27,10 @@ class Rigidbody : public Component {
   /// Cap on the angular speed, rad/s. Default 7.
   float maxAngularVelocity() const;
   void SetMaxAngularVelocity(float radPerSecond);
+  /// Cap on the speed that a step's forces, accelerations and gravity can raise the body to,
+  /// m/s. Default 1e16. Contacts and velocities set from code are not capped.
+  float maxLinearVelocity() const;
+  void SetMaxLinearVelocity(float metresPerSecond);
 
   /// World linear velocity, m/s. Setting it replaces it before the next step (gravity and
   /// drag still act) and wakes the body; frozen axes stay 0.

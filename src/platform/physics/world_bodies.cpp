@@ -275,8 +275,27 @@ void PhysicsWorld::Impl::PreStep(BodyRec& b, float dt) {
     g = normalPart;
   }
   rb.setGravity(g);
+  btVector3 force = b.force + b.acceleration * (1.0f / rb.getInvMass());
+  // The speed cap. Within the step the forces and gravity may carry the body to twice the cap,
+  // so that contacts can first turn away what presses into them; past that they go into the
+  // velocity here, scaled back, and Bullet adds only the gravity again. The step's result is
+  // capped once the solver is done (ClampSpeed).
+  const float maxV = 2.0f * b.settings.maxLinearVelocity;
+  const btVector3 gStep = LockLinear(b, g * dt);
+  const btVector3 next = v + LockLinear(b, force * (rb.getInvMass() * dt)) + gStep;
+  if (next.length2() > maxV * maxV) {
+    // Scaled by the largest component first, so that a length beyond the float range keeps
+    // its direction; infinite components alone give the direction when there are any.
+    const float big = std::max({std::fabs(next.x()), std::fabs(next.y()), std::fabs(next.z())});
+    btVector3 unit = next / big;
+    if (!std::isfinite(big)) {
+      for (int i = 0; i < 3; ++i) unit[i] = std::isinf(next[i]) ? std::copysign(1.0f, next[i]) : 0.0f;
+    }
+    v = (unit.isZero() ? unit : unit * (maxV / unit.length())) - gStep;
+    force.setZero();
+  }
   if (push) {
-    rb.applyCentralForce(b.force + b.acceleration * (1.0f / rb.getInvMass()));
+    rb.applyCentralForce(force);
     rb.applyTorque(b.torque);
   }
   rb.setLinearVelocity(v);
@@ -286,6 +305,13 @@ void PhysicsWorld::Impl::PreStep(BodyRec& b, float dt) {
     b.force = b.torque = b.acceleration = b.angularAcceleration = zero;
     b.impulse = b.angularImpulse = b.velocityChange = b.angularVelocityChange = zero;
   }
+}
+
+void PhysicsWorld::Impl::ClampSpeed(BodyRec& b) {
+  btRigidBody& rb = *b.rb;
+  const float maxV = b.settings.maxLinearVelocity;
+  const btVector3 v = rb.getLinearVelocity();
+  if (v.length2() > maxV * maxV) rb.setLinearVelocity(v * (maxV / v.length()));
 }
 
 }  // namespace rj

@@ -143,6 +143,36 @@ TEST(WorldMotion, DragScalesVelocityEachStep) {
   EXPECT_NEAR(f.world.AngularVelocity(ball).y, 5.0f * 0.96f, 1e-5f);
 }
 
+TEST(WorldMotion, MaxLinearVelocityCapsWhatForcesAndGravityAdd) {
+  // Gravity −10 along y, a forward force, cap 50 m/s, dt 0.02.
+  struct Row {
+    const char* why;
+    Vector3 force;
+    float expectedSpeed;
+  };
+  for (const Row& r : {Row{"below the cap the force acts as usual", {0, 0, 100}, 0},
+                       Row{"a force past the cap stops at the cap, in the force's direction", {0, 0, 1e6f}, 50},
+                       Row{"a force beyond the float range still gives a finite capped speed", {0, 0, 3e38f}, 50}}) {
+    SCOPED_TRACE(r.why);
+    WorldFixture f({0, -10, 0});
+    const BodyId ball = f.Ball({0, 0, 0});
+    f.world.SetMaxLinearVelocity(ball, 50.0f);
+    f.world.AddForce(ball, r.force);
+    f.world.AddForce(ball, r.force);  // accumulated: twice the force
+    f.Step();
+    const Vector3 v = f.world.Velocity(ball);
+    ASSERT_TRUE(std::isfinite(v.z) && std::isfinite(v.y));
+    if (r.expectedSpeed == 0) {
+      EXPECT_NEAR(v.z, 2 * r.force.z * 0.02f, 1e-4f);
+      EXPECT_NEAR(v.y, -0.2f, 1e-5f);
+    } else {
+      EXPECT_NEAR(v.magnitude(), r.expectedSpeed, 1e-3f);
+      EXPECT_GT(v.z, 49.9f);
+      EXPECT_TRUE(std::isfinite(f.world.BodyPosition(ball).z));
+    }
+  }
+}
+
 TEST(WorldMotion, FrozenAxesStayFrozenUnderForces) {
   WorldFixture f({0, -9.81f, 0});
   const BodyId b = f.Body({1, 10, 2});

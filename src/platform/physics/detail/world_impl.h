@@ -216,6 +216,8 @@ struct PhysicsWorld::Impl {
   void AddBodyToWorld(detail::BodyRec& b);
   void RemoveBodyFromWorld(detail::BodyRec& b);
   void ApplyMassProperties(detail::BodyRec& b);
+  /// Scales a dynamic body's velocity back to its maximum linear velocity after a step.
+  void ClampSpeed(detail::BodyRec& b);
   btVector3 LockLinear(const detail::BodyRec& b, const btVector3& v) const;
   btVector3 LockAngular(const detail::BodyRec& b, const btVector3& w) const;
   void PreStep(detail::BodyRec& b, float dt);
