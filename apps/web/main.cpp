@@ -21,7 +21,8 @@ std::unique_ptr<rj::web::WebApp>& App() {
 }
 
 // clang-format off
-// The page's query names the configuration server (?config=URL) and the seed (?seed=N).
+// The page's query names the configuration server (?config=URL), the seed
+// (?seed=N) and fixed steps (?fixed=1).
 EM_JS(char*, rj_web_query, (const char* name), {
   var v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   var n = lengthBytesUTF8(v) + 1;
@@ -167,6 +168,7 @@ EMSCRIPTEN_KEEPALIVE void rj_web_start() {
   options.configServer = Query("config");
   if (const std::string seed = Query("seed"); !seed.empty())
     options.seed = static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
+  options.fixedStep = Query("fixed") == "1";
   App() = std::make_unique<rj::web::WebApp>(options);
   if (!App()->Start()) {
     std::fprintf(stderr, "rampjet: %s\n", App()->error().c_str());
@@ -192,6 +194,9 @@ EMSCRIPTEN_KEEPALIVE void rj_web_start() {
 
 // What the page's scripts (and the browser test) can read of the running game.
 EMSCRIPTEN_KEEPALIVE int rj_web_frames() { return Running() ? Running()->framesRun() : 0; }
+EMSCRIPTEN_KEEPALIVE void rj_web_run_frames(int n) {
+  if (Running()) Running()->RunFrames(n);
+}
 EMSCRIPTEN_KEEPALIVE double rj_web_last_step_ms() { return Running() ? Running()->lastStepMs() : 0; }
 EMSCRIPTEN_KEEPALIVE int rj_web_pref_int(const char* key, int fallback) { return rj::Prefs().GetInt(key, fallback); }
 EMSCRIPTEN_KEEPALIVE double rj_web_pref_float(const char* key, double fallback) {

@@ -91,7 +91,7 @@ bool WebApp::Start() {
 
   fonts_.Load(Resources::assetDirectory());
   rj::desktop::FrameRenderer::Hooks hooks;
-  hooks.beginPlatformFrame = [this] {
+  hooks.beginPlatformFrame = [] {
     ImGui::GetIO().DeltaTime = static_cast<float>(std::max(1e-3, Engine::Instance().framePeriod()));
   };
   hooks.drawOverlay = [this] { ads_.Draw(width(), height(), fonts_.ui()); };
@@ -166,9 +166,13 @@ void WebApp::AnimationFrame(double nowMs) {
     return;
   }
   if (hidden_ && pauseDelivered_) return;
+  if (frameBudget_ == 0) {
+    lastStepAt_ = -1;
+    return;
+  }
   const double periodMs = engine.framePeriod() * 1000.0;
   double elapsedMs = periodMs;
-  if (lastStepAt_ >= 0) {
+  if (lastStepAt_ >= 0 && !options_.fixedStep) {
     elapsedMs = nowMs - lastStepAt_;
     // Animation frames come at the display's rate; the game steps at its own,
     // on the first animation frame at or after its period (a millisecond of
@@ -176,6 +180,7 @@ void WebApp::AnimationFrame(double nowMs) {
     if (elapsedMs + 1.0 < periodMs) return;
   }
   lastStepAt_ = nowMs;
+  if (frameBudget_ > 0) --frameBudget_;
   const double start = emscripten_get_now();
   engine.Step(elapsedMs / 1000.0);
   if (engine.quitRequested()) return;

@@ -23,6 +23,9 @@ struct WebOptions {
   /// Configuration server; empty: the settings asset's address.
   std::string configServer;
   std::uint32_t seed = 1;
+  /// Each animation frame steps the game by exactly one frame period instead
+  /// of the time that has passed (repeatable scripted runs, as the desktop's).
+  bool fixedStep = false;
 };
 
 class WebApp {
@@ -48,6 +51,9 @@ class WebApp {
   void SetOverlayPointer(double cssX, double cssY, int button, bool down);
 
   int framesRun() const { return frames_; }
+  /// Runs only `n` more frames, then holds the game (and its last frame) until
+  /// told again; a negative `n` runs on without limit (the default).
+  void RunFrames(int n) { frameBudget_ = n; }
   int width() const { return renderer_ ? renderer_->width() : 0; }
   int height() const { return renderer_ ? renderer_->height() : 0; }
   double lastStepMs() const { return lastStepMs_; }
@@ -65,6 +71,7 @@ class WebApp {
   double lastStepAt_ = -1;
   double lastStepMs_ = 0;
   int frames_ = 0;
+  int frameBudget_ = -1;
   bool hidden_ = false;
   bool pauseDelivered_ = false;
   bool imguiGl_ = false;

@@ -118,7 +118,10 @@ void FilePreferenceStore::Load() {
     values_ = std::move(loaded);
     return;
   }
-  const std::filesystem::path aside = path_.string() + ".corrupt-" + Timestamp();
+  // A second corruption within the same millisecond gets a name of its own.
+  const std::string base = path_.string() + ".corrupt-" + Timestamp();
+  std::filesystem::path aside = base;
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
   std::filesystem::rename(path_, aside, ec);
   Log::Error("Preference store " + path_.string() + " is not a readable store; it was moved to " + aside.string() +
              " and a fresh store started");
