@@ -11,6 +11,7 @@
 
 #include "platform/engine/runtime.h"
 #include "platform/store/preference_store.h"
+#include "platform/text/number_format.h"
 #include "web_app.h"
 
 namespace {
@@ -201,6 +202,17 @@ EMSCRIPTEN_KEEPALIVE double rj_web_last_step_ms() { return Running() ? Running()
 EMSCRIPTEN_KEEPALIVE int rj_web_pref_int(const char* key, int fallback) { return rj::Prefs().GetInt(key, fallback); }
 EMSCRIPTEN_KEEPALIVE double rj_web_pref_float(const char* key, double fallback) {
   return rj::Prefs().GetFloat(key, static_cast<float>(fallback));
+}
+EMSCRIPTEN_KEEPALIVE const char* rj_web_pref_string(const char* key) {
+  static std::string value;
+  value = rj::Prefs().GetString(key, "");
+  return value.c_str();
+}
+/// The "N0" format of `value` in `culture`; an empty culture is the current one (the browser's).
+EMSCRIPTEN_KEEPALIVE const char* rj_web_format_n0(double value, const char* culture) {
+  static std::string text;
+  text = *culture ? rj::FormatN0(value, culture) : rj::FormatN0(value);
+  return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int rj_web_screen_width() { return rj::Screen::width(); }
 EMSCRIPTEN_KEEPALIVE int rj_web_screen_height() { return rj::Screen::height(); }

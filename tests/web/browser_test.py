@@ -3,7 +3,10 @@
 one round is played with scripted touches, the page is reloaded and the
 round count and best distance must have survived it (the data folder lives in
 IndexedDB). Screenshots of the menu and of the run are saved and checked for
-the sky, the ramp and the vehicle where the camera puts them.
+the sky, the ramp and the vehicle where the camera puts them. The
+configuration is fetched from a server of another origin that allows it
+(CORS), and the numbers are formatted as the desktop formats them, in the
+culture the browser names.
 
 Exits 77 (skipped) when the web toolchain, Chromium or the build is absent."""
 
@@ -28,6 +31,24 @@ WIDTH, HEIGHT = 540, 960
 RUN_FRAMES = 60
 
 ROUNDS_KEY = "ROUNDS_PLAYED"
+FIRST_TIME_ID_KEY = "firstTimeId"
+
+# The configuration server's answers (as apps/config-server/answers.example.json's default).
+CONFIG_ANSWERS = {
+    "/krappfirsttime": b'{"res": {"s_id": "045", "F_GRAVITY": 60, "F_DRAG": 0.15}}',
+    "/krappeverytime": b'{"res": {"s_id": "007", "F_DRAG": 0.12}}',
+}
+
+# FormatN0 as the desktop build (ICU) gives it.
+N0_VALUES = [999.5, 2.5, 1234.5, 12345.6, 1234567.0, -0.4, -98765.4]
+N0_DESKTOP = {
+    "en-US": ["1,000", "2", "1,234", "12,346", "1,234,567", "0", "-98,765"],
+    "de-DE": ["1.000", "2", "1.234", "12.346", "1.234.567", "0", "-98.765"],
+    "fr-FR": ["1\u202f000", "2", "1\u202f234", "12\u202f346", "1\u202f234\u202f567", "0", "-98\u202f765"],
+    "pt-BR": ["1.000", "2", "1.234", "12.346", "1.234.567", "0", "-98.765"],
+    "pt-PT": ["1000", "2", "1234", "12\u00a0346", "1\u00a0234\u00a0567", "0", "-98\u00a0765"],
+    "xx-YY": ["1,000", "2", "1,234", "12,346", "1,234,567", "0", "-98,765"],
+}
 BEST_KEY = "bestScore_v3"
 
 
@@ -78,6 +99,12 @@ class Session:
 
     def pref_float(self, key):
         return self.call("rj_web_pref_float", "number", ["string", "number"], [key, -1])
+
+    def pref_string(self, key):
+        return self.call("rj_web_pref_string", "string", ["string"], [key])
+
+    def format_n0(self, value, culture):
+        return self.call("rj_web_format_n0", "string", ["number", "string"], [value, culture])
 
     def frames(self):
         return self.b.evaluate("Module._rj_web_frames()")
@@ -153,11 +180,32 @@ def main():
         def log_message(self, *a):
             pass
 
+    class ConfigServer(http.server.BaseHTTPRequestHandler):
+        """The configuration fetch from another origin, which allows the page to read it."""
+        requests = []
+
+        def do_GET(self):
+            path = self.path.split("?")[0]
+            ConfigServer.requests.append(self.path)
+            body = CONFIG_ANSWERS.get(path)
+            self.send_response(200 if body else 404)
+            self.send_header("Access-Control-Allow-Origin", "*")
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(body or b"")))
+            self.end_headers()
+            self.wfile.write(body or b"")
+
+        def log_message(self, *a):
+            pass
+
     handler = functools.partial(Quiet, directory=args.build_dir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    config = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ConfigServer)
+    for s in (server, config):
+        threading.Thread(target=s.serve_forever, daemon=True).start()
     # Fixed steps: the frames counted below are the same stretch of game time on any machine.
-    url = f"http://127.0.0.1:{server.server_address[1]}/rampjet.html?fixed=1"
+    url = (f"http://127.0.0.1:{server.server_address[1]}/rampjet.html?fixed=1"
+           f"&config=http://127.0.0.1:{config.server_address[1]}")
 
     failures = []
     browser = cdp.Browser(WIDTH, HEIGHT)
@@ -176,6 +224,11 @@ def main():
             " const i = gl.getExtension('WEBGL_debug_renderer_info');"
             " return gl.getParameter(i ? i.UNMASKED_RENDERER_WEBGL : gl.RENDERER); })()"))
         check(s.pref_int(ROUNDS_KEY) <= 0, "a fresh profile has played no round", failures)
+        check(s.pref_string(FIRST_TIME_ID_KEY) == "045" and len(ConfigServer.requests) == 2,
+              f"the configuration came from the other origin ({ConfigServer.requests})", failures)
+        for culture, expected in N0_DESKTOP.items():
+            got = [s.format_n0(v, culture) for v in N0_VALUES]
+            check(got == expected, f"numbers in {culture} as on the desktop: {got}", failures)
         check((browser.evaluate("Module._rj_web_screen_width()"), browser.evaluate("Module._rj_web_screen_height()"))
               == (WIDTH, HEIGHT), "the screen is the page's size", failures)
 
@@ -209,15 +262,29 @@ def main():
         # Written back to IndexedDB: a sync that started after the round ended.
         syncs = browser.evaluate("Module.rjSyncs")
         browser.wait_for(f"Module.rjSyncs >= {syncs + 2}", 30, "the data folder to be saved")
+        # The culture is the browser's: the reloaded page runs in German.
+        agent = browser.evaluate("navigator.userAgent")
+        browser.send("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage="de-DE")
+        browser.send("Emulation.setLocaleOverride", locale="de-DE")
         s.load(reload=True)
+        check(s.format_n0(1234567.0, "") == "1.234.567", "the browser's culture formats the numbers", failures)
         check(s.pref_int(ROUNDS_KEY) == rounds, f"after a reload the round count is {s.pref_int(ROUNDS_KEY)}",
               failures)
         check(s.pref_float(BEST_KEY) == best, f"after a reload the best distance is {s.pref_float(BEST_KEY):.1f} m",
               failures)
+
+        # Turned to landscape, the canvas still fills the page and the screen follows it.
+        browser.send("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=1,
+                     mobile=True, screenOrientation={"type": "landscapePrimary", "angle": 90})
+        s.run_frames(3)
+        size = (browser.evaluate("Module._rj_web_screen_width()"), browser.evaluate("Module._rj_web_screen_height()"))
+        check(size == (HEIGHT, WIDTH), f"after the rotation the screen is {size}", failures)
+        s.screenshot(os.path.join(args.out, "web-landscape.png"))
     finally:
         lines = browser.console_lines()
         browser.close()
         server.shutdown()
+        config.shutdown()
     errors = [line for line in lines if "exception" in line or "Aborted" in line]
     check(not errors, "no exception in the page" + ("".join("\n    " + e for e in errors[:5])), failures)
     if failures:
