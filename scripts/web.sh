@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build-web/: rampjet.html, rampjet.js,
-# rampjet.wasm and rampjet.data (the packed assets).
+# Builds the game for the browser into build-web/ (or $WEB_BUILD_DIR):
+# rampjet.html, rampjet.js, rampjet.wasm and rampjet.data (the packed assets).
 #   scripts/web.sh                 installs what is missing, then builds
 #   scripts/web.sh --serve [PORT]  builds, then serves build-web/ on 127.0.0.1 (default port 8080)
 # Installs Debian's emscripten and the Debian source packages of the libraries
@@ -61,21 +61,22 @@ fi
 export NODE_PATH=/usr/share/nodejs
 export EM_FROZEN_CACHE=1
 jobs=${WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
-if [ ! -f build-web/CMakeCache.txt ]; then
-  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+out=${WEB_BUILD_DIR:-build-web}
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRAMPJET_WEB_DEPS_DIR="$PWD/$deps" >/dev/null
 fi
-cmake --build build-web -j"$jobs" --target rampjet-web
+cmake --build "$out" -j"$jobs" --target rampjet-web
 
 size() { stat -c %s "$1"; }
 gz() { gzip -9c "$1" | wc -c; }
 total=0
-for f in build-web/rampjet.wasm build-web/rampjet.js build-web/rampjet.data build-web/rampjet.html; do
+for f in "$out"/rampjet.{wasm,js,data,html}; do
   total=$(( total + $(gz "$f") ))
 done
-echo "web: build-web/rampjet.html (download: $(( total / 1024 )) KiB gzip-compressed)"
+echo "web: $out/rampjet.html (download: $(( total / 1024 )) KiB gzip-compressed)"
 
 if [ $serve -eq 1 ]; then
-  echo "web: serving build-web/ at http://127.0.0.1:$port/rampjet.html (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+  echo "web: serving $out/ at http://127.0.0.1:$port/rampjet.html (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
 fi
