@@ -3,8 +3,9 @@
 # rampjet.html, rampjet.js, rampjet.wasm and rampjet.data (the packed assets).
 #   scripts/web.sh                 installs what is missing, then builds
 #   scripts/web.sh --serve [PORT]  builds, then serves build-web/ on 127.0.0.1 (default port 8080)
-# Installs Debian's emscripten and the Debian source packages of the libraries
-# the web build compiles (Bullet, Dear ImGui, pugixml) into build-web-deps/.
+# Installs Debian's emscripten (and Chromium, which the suite's browser test
+# drives) and the Debian source packages of the libraries the web build
+# compiles (Bullet, Dear ImGui, pugixml) into build-web-deps/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,7 @@ port=8080
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=1; if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port="$2"; shift; fi ;;
-    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -24,7 +25,8 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 
 need=()
-for p in emscripten dpkg-dev cmake ninja-build fonts-dejavu-core nlohmann-json3-dev; do
+# Chromium is for the suite's browser test (headless).
+for p in emscripten dpkg-dev cmake ninja-build fonts-dejavu-core nlohmann-json3-dev chromium; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 

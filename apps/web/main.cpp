@@ -53,8 +53,9 @@ EM_JS(void, rj_web_mount_data, (const char* dir), {
   FS.syncfs(true, function(err) {
     if (err) console.error("rampjet: reading the data folder failed: " + err);
     setInterval(Module.rjSyncOut, 1000);
+    // After the game's own handler of the change, which saves its progress on the pause.
     document.addEventListener("visibilitychange", function() {
-      if (document.visibilityState === "hidden") Module.rjSyncOut();
+      if (document.visibilityState === "hidden") setTimeout(Module.rjSyncOut, 0);
     });
     window.addEventListener("pagehide", function() { Module.rjSyncOut(); });
     Module._rj_web_start();
