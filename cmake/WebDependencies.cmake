@@ -31,6 +31,8 @@ add_link_options(-fexceptions)
 
 # Standard headers the toolchain's libc++ lacks.
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
+# clang 14 finds the coroutine types through std::experimental and says so once per file.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Threads: the web build has none (the browser's fetch replaces the worker).
 add_library(Threads::Threads INTERFACE IMPORTED)
