@@ -54,6 +54,8 @@ class WebApp {
   /// Runs only `n` more frames, then holds the game (and its last frame) until
   /// told again; a negative `n` runs on without limit (the default).
   void RunFrames(int n) { frameBudget_ = n; }
+  /// Switches between fixed steps and steps by the time that has passed.
+  void SetFixedStep(bool fixed) { options_.fixedStep = fixed; }
   int width() const { return renderer_ ? renderer_->width() : 0; }
   int height() const { return renderer_ ? renderer_->height() : 0; }
   double lastStepMs() const { return lastStepMs_; }

@@ -250,10 +250,13 @@ def main():
         check(share(run, (0.0, 0.0, 1.0, 0.1), is_sky) > 0.5, "run: sky at the top", failures)
         check(share(run, (0.0, 0.62, 1.0, 0.95), is_ramp) > 0.5, "run: ramp below", failures)
         check(share(run, (0.3, 0.38, 0.7, 0.56), is_vehicle) > 0.015, "run: vehicle ahead of the camera", failures)
+        # The jetpack held for two seconds of the game, then the rest of the
+        # round in real time (a slow machine steps it in bigger steps).
         s.touch_down(0.5, 0.8)
-        print(f"run: a frame takes {s.step_ms(20):.1f} ms")
-        time.sleep(2)
+        s.run_frames(60)
         s.touch_up()
+        browser.evaluate("Module._rj_web_set_fixed_step(0)")
+        print(f"run: a frame takes {s.step_ms(20):.1f} ms")
         browser.wait_for(f"Module.ccall('rj_web_pref_int', 'number', ['string', 'number'], ['{ROUNDS_KEY}', 0]) >= 1",
                          180, "the round to end")
         rounds, best = s.pref_int(ROUNDS_KEY), s.pref_float(BEST_KEY)
@@ -280,6 +283,21 @@ def main():
         size = (browser.evaluate("Module._rj_web_screen_width()"), browser.evaluate("Module._rj_web_screen_height()"))
         check(size == (HEIGHT, WIDTH), f"after the rotation the screen is {size}", failures)
         s.screenshot(os.path.join(args.out, "web-landscape.png"))
+
+        # Hiding the page is the application's pause: no frame runs until it shows again.
+        s.run_on()
+        visibility = ("(hidden => { Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});"
+                      " Object.defineProperty(document, 'visibilityState', {configurable: true,"
+                      " get: () => hidden ? 'hidden' : 'visible'});"
+                      " document.dispatchEvent(new Event('visibilitychange')); })")
+        browser.evaluate(visibility + "(true)")
+        time.sleep(0.5)
+        hidden_frames = s.frames()
+        time.sleep(1.0)
+        check(s.frames() == hidden_frames, f"no frame runs while the page is hidden ({s.frames() - hidden_frames})",
+              failures)
+        browser.evaluate(visibility + "(false)")
+        browser.wait_for(f"Module._rj_web_frames() > {hidden_frames + 5}", 30, "the game to resume")
     finally:
         lines = browser.console_lines()
         browser.close()
