@@ -146,13 +146,16 @@ class Session:
             f.write(data)
         return png.decode(data)
 
-    def step_ms(self, samples=10):
+    def frame_times(self, samples=10):
+        """The median time the page spends on a frame, and the time from one frame to the next (ms)."""
         self.run_on()
         values = []
+        start_frames, start = self.frames(), time.time()
         for _ in range(samples):
             values.append(self.b.evaluate("Module._rj_web_last_step_ms()"))
             time.sleep(0.1)
-        return sorted(values)[len(values) // 2]
+        interval = (time.time() - start) * 1000 / max(1, self.frames() - start_frames)
+        return sorted(values)[len(values) // 2], interval
 
 
 def check(condition, message, failures):
@@ -238,7 +241,7 @@ def main():
         s.tap(0.5, 0.885)
         s.run_frames(30)
         menu = s.screenshot(os.path.join(args.out, "web-menu.png"))
-        print(f"menu: a frame takes {s.step_ms():.1f} ms")
+        print("menu: a frame takes %.1f ms, one every %.1f ms" % s.frame_times())
         check(share(menu, (0.75, 0.08, 1.0, 0.18), is_sky) > 0.5, "menu: sky at the top right", failures)
         check(share(menu, (0.0, 0.72, 1.0, 0.84), is_ramp) > 0.5, "menu: ramp under the vehicle", failures)
         check(share(menu, (0.3, 0.38, 0.75, 0.58), is_vehicle) > 0.05, "menu: vehicle in the middle", failures)
@@ -250,13 +253,12 @@ def main():
         check(share(run, (0.0, 0.0, 1.0, 0.1), is_sky) > 0.5, "run: sky at the top", failures)
         check(share(run, (0.0, 0.62, 1.0, 0.95), is_ramp) > 0.5, "run: ramp below", failures)
         check(share(run, (0.3, 0.38, 0.7, 0.56), is_vehicle) > 0.015, "run: vehicle ahead of the camera", failures)
-        # The jetpack held for two seconds of the game, then the rest of the
-        # round in real time (a slow machine steps it in bigger steps).
-        s.touch_down(0.5, 0.8)
-        s.run_frames(60)
-        s.touch_up()
+        # The rest of the round in real time (a slow machine steps it in bigger
+        # steps), the jetpack held for the first two seconds of the flight.
         browser.evaluate("Module._rj_web_set_fixed_step(0)")
-        print(f"run: a frame takes {s.step_ms(20):.1f} ms")
+        s.touch_down(0.5, 0.8)
+        print("flight: a frame takes %.1f ms, one every %.1f ms" % s.frame_times(20))
+        s.touch_up()
         browser.wait_for(f"Module.ccall('rj_web_pref_int', 'number', ['string', 'number'], ['{ROUNDS_KEY}', 0]) >= 1",
                          180, "the round to end")
         rounds, best = s.pref_int(ROUNDS_KEY), s.pref_float(BEST_KEY)
