@@ -12,7 +12,11 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/sdk/haptics.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/store/file_preference_store.h"
+#else
 #include "platform/store/sqlite_preference_store.h"
+#endif
 #include "platform/text/culture.h"
 #include "scenes/game_scenes.h"
 #include "tuning/config.h"
@@ -52,7 +56,12 @@ bool SetUpGame(const GameSetup& setup) {
     if (!RunLog()) std::fprintf(stderr, "cannot write the log file %s in %s\n", setup.logFileName.c_str(), setup.dataDir.c_str());
   }
   rj::Application::SetPersistentDataPath(setup.dataDir);
+#if defined(__EMSCRIPTEN__)
+  // The browser's data folder is kept in IndexedDB; SQLite is not built there.
+  rj::SetPrefs(rj::FilePreferenceStore::OpenInFolder(setup.dataDir));
+#else
   rj::SetPrefs(rj::SqlitePreferenceStore::OpenInFolder(setup.dataDir));
+#endif
   rj::Resources::SetAssetDirectory(setup.assetDir.empty() ? std::string(RAMPJET_ASSET_DIR) : setup.assetDir);
   rj::Application::SetSystemLanguage(rj::SystemLanguageFromLocale(LocaleFromEnvironment()));
   rj::Screen::SetResolution(setup.screenWidth, setup.screenHeight);

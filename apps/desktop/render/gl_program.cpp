@@ -1,5 +1,7 @@
 #include "render/gl_program.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -24,7 +26,19 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(GLenum stage, const char* source, const std::string& name) {
   GLuint s = glCreateShader(stage);
+#if defined(__EMSCRIPTEN__)
+  // The shaders are written in GLSL 3.30; WebGL 2 takes them as GLSL ES 3.00
+  // once the version line says so and the precisions are given.
+  std::string text = source;
+  constexpr std::string_view kDesktopVersion = "#version 330 core";
+  if (text.starts_with(kDesktopVersion))
+    text.replace(0, kDesktopVersion.size(),
+                 "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;");
+  const char* es = text.c_str();
+  glShaderSource(s, 1, &es, nullptr);
+#else
   glShaderSource(s, 1, &source, nullptr);
+#endif
   glCompileShader(s);
   GLint ok = GL_FALSE;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -2,7 +2,7 @@
 // GlProgram: a linked GLSL program with its uniform locations looked up by
 // name. Needs a current OpenGL context for every call.
 
-#include <GL/glew.h>
+#include "render/gl_api.h"
 
 #include <string>
 

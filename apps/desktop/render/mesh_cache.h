@@ -3,7 +3,7 @@
 // kept for the life of the OpenGL context; and one per scene mesh (a mesh
 // filter's), uploaded again when the mesh changes and dropped once it is gone.
 
-#include <GL/glew.h>
+#include "render/gl_api.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // back (screenshots) and copied to the window. Reading the window's own buffer is not reliable (hidden or
 // covered windows), a framebuffer object is.
 
-#include <GL/glew.h>
+#include "render/gl_api.h"
 
 #include <cstdint>
 #include <vector>

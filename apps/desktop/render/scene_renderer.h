@@ -5,7 +5,7 @@
 // ambient light and fog, then the effects (line and trail ribbons, particle
 // billboards). Needs a current OpenGL 3.3 context.
 
-#include <GL/glew.h>
+#include "render/gl_api.h"
 
 #include <cstdint>
 #include <vector>

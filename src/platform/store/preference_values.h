@@ -30,6 +30,11 @@ class PreferenceValues {
   void Erase(std::string_view key);
   void Clear() { map_.clear(); }
   std::size_t size() const { return map_.size(); }
+  /// Calls `f(key, value)` for every entry, in no particular order.
+  template <typename F>
+  void ForEach(F&& f) const {
+    for (const auto& [key, value] : map_) f(key, value);
+  }
 
  private:
   struct Hash {

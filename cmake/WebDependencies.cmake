@@ -1,0 +1,69 @@
+# The web build's third-party libraries, compiled for WebAssembly from the
+# sources of their Debian packages (scripts/web.sh unpacks them into
+# RAMPJET_WEB_DEPS_DIR). They are given the target names the native build
+# finds, so the platform libraries link them the same way. ICU, libcurl and
+# SQLite have browser counterparts instead (src/platform/*/browser/).
+set(RAMPJET_WEB_DEPS_DIR "" CACHE PATH "Unpacked Debian sources of Bullet, Dear ImGui and pugixml")
+if(NOT IS_DIRECTORY "${RAMPJET_WEB_DEPS_DIR}")
+  message(FATAL_ERROR "RAMPJET_WEB_DEPS_DIR must name the unpacked library sources (scripts/web.sh prepares it)")
+endif()
+set(RAMPJET_DESKTOP OFF CACHE BOOL "" FORCE)
+set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
+
+function(_rampjet_web_dep_dir var pattern)
+  file(GLOB _found LIST_DIRECTORIES true "${RAMPJET_WEB_DEPS_DIR}/${pattern}")
+  list(FILTER _found EXCLUDE REGEX "\\.(tar|dsc|xz|gz)")
+  list(LENGTH _found _n)
+  if(NOT _n EQUAL 1)
+    message(FATAL_ERROR "expected one ${pattern} in ${RAMPJET_WEB_DEPS_DIR}, found: ${_found}")
+  endif()
+  set(${var} "${_found}" PARENT_SCOPE)
+endfunction()
+
+_rampjet_web_dep_dir(_bullet "bullet-*")
+_rampjet_web_dep_dir(_imgui "imgui-*")
+_rampjet_web_dep_dir(_pugixml "pugixml-*")
+
+# The runtime catches what components throw (as the native build does), so
+# exceptions are compiled in rather than left to abort.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Standard headers the toolchain's libc++ lacks.
+include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
+# clang 14 finds the coroutine types through std::experimental and says so once per file.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# Threads: the web build has none (the browser's fetch replaces the worker).
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# Bullet: the three core libraries, through their unity sources.
+add_library(rampjet_web_bullet STATIC
+  ${_bullet}/src/btLinearMathAll.cpp
+  ${_bullet}/src/btBulletCollisionAll.cpp
+  ${_bullet}/src/btBulletDynamicsAll.cpp)
+target_include_directories(rampjet_web_bullet SYSTEM PUBLIC ${_bullet}/src)
+target_compile_options(rampjet_web_bullet PRIVATE -w)
+add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+set_target_properties(PkgConfig::BULLET PROPERTIES INTERFACE_LINK_LIBRARIES rampjet_web_bullet)
+
+add_library(rampjet_web_pugixml STATIC ${_pugixml}/src/pugixml.cpp)
+target_include_directories(rampjet_web_pugixml SYSTEM PUBLIC ${_pugixml}/src)
+add_library(pugixml::pugixml INTERFACE IMPORTED)
+set_target_properties(pugixml::pugixml PROPERTIES INTERFACE_LINK_LIBRARIES rampjet_web_pugixml)
+
+# nlohmann/json is header-only: its Debian headers serve as they are. They are
+# reached through a folder holding only them, so no other host header is seen.
+set(_json_inc "${CMAKE_BINARY_DIR}/web-include")
+file(MAKE_DIRECTORY "${_json_inc}")
+file(CREATE_LINK /usr/include/nlohmann "${_json_inc}/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_json_inc}")
+
+# Dear ImGui with its OpenGL 3 backend on WebGL 2 (OpenGL ES 3).
+add_library(rampjet_web_imgui STATIC
+  ${_imgui}/imgui.cpp ${_imgui}/imgui_draw.cpp ${_imgui}/imgui_tables.cpp ${_imgui}/imgui_widgets.cpp
+  ${_imgui}/backends/imgui_impl_opengl3.cpp)
+target_include_directories(rampjet_web_imgui SYSTEM PUBLIC ${_imgui} ${_imgui}/backends)
+target_compile_definitions(rampjet_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3 IMGUI_DISABLE_DEMO_WINDOWS)
+target_compile_options(rampjet_web_imgui PRIVATE -w)

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/ (or $WEB_BUILD_DIR):
+# rampjet.html, rampjet.js, rampjet.wasm and rampjet.data (the packed assets).
+#   scripts/web.sh                 installs what is missing, then builds
+#   scripts/web.sh --serve [PORT]  builds, then serves build-web/ on 127.0.0.1 (default port 8080)
+# Installs Debian's emscripten (and Chromium, which the suite's browser test
+# drives) and the Debian source packages of the libraries the web build
+# compiles (Bullet, Dear ImGui, pugixml) into build-web-deps/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=0
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=1; if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port="$2"; shift; fi ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
+need=()
+# Chromium is for the suite's browser test (headless).
+for p in emscripten dpkg-dev cmake ninja-build fonts-dejavu-core nlohmann-json3-dev chromium; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+
+# The library sources come from Debian's source packages: a deb-src entry for
+# the release the machine runs, beside its binary entries.
+src_list=/etc/apt/sources.list.d/rampjet-web-src.sources
+have_src() { grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; }
+added_src=0
+if ! have_src; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" | "${sudo_cmd[@]}" tee "$src_list" >/dev/null
+  added_src=1
+fi
+
+deps=build-web-deps
+mkdir -p "$deps"
+missing_src=()
+for p in bullet imgui pugixml; do
+  compgen -G "$deps/$p-*/" >/dev/null || missing_src+=("$p")
+done
+
+if [ ${#need[@]} -gt 0 ] || [ $added_src -eq 1 ] || [ ${#missing_src[@]} -gt 0 ]; then
+  echo "web: installing ${need[*]:-} ${missing_src[*]:+(sources: ${missing_src[*]})}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  [ ${#need[@]} -gt 0 ] && "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+if [ ${#missing_src[@]} -gt 0 ]; then
+  (cd "$deps" && apt-get source -qq "${missing_src[@]}" >/dev/null 2>&1) || {
+    echo "web: apt-get source ${missing_src[*]} failed" >&2; exit 1; }
+fi
+
+# Debian's emscripten finds its JavaScript packages here; its cache is frozen (no ports).
+export NODE_PATH=/usr/share/nodejs
+export EM_FROZEN_CACHE=1
+jobs=${WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
+out=${WEB_BUILD_DIR:-build-web}
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DRAMPJET_WEB_DEPS_DIR="$PWD/$deps" >/dev/null
+fi
+cmake --build "$out" -j"$jobs" --target rampjet-web
+
+size() { stat -c %s "$1"; }
+gz() { gzip -9c "$1" | wc -c; }
+total=0
+for f in "$out"/rampjet.{wasm,js,data,html}; do
+  total=$(( total + $(gz "$f") ))
+done
+echo "web: $out/rampjet.html (download: $(( total / 1024 )) KiB gzip-compressed)"
+
+if [ $serve -eq 1 ]; then
+  echo "web: serving $out/ at http://127.0.0.1:$port/rampjet.html (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+fi
