@@ -8,12 +8,12 @@
 #include "economy/offline_earnings_manager.h"
 #include "economy/upgrades_manager.h"
 #include "persistence/save_game_progress.h"
+#include "persistence/visit_time.h"
 #include "platform/engine/log.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/math/mathf.h"
 #include "platform/store/preference_store.h"
 #include "platform/text/date_time_binary.h"
-#include "platform/text/parse.h"
 #include "platform/text/to_text.h"
 #include "round/score_manager.h"
 #include "tuning/dvr.h"
@@ -50,15 +50,9 @@ std::int64_t NowBinary() {
 
 void WriteNow() { rj::Prefs().SetString(SaveGameProgress::SAVEDATETIME_KEY, rj::ToText(NowBinary())); }
 
-// The stored visit time in local ticks; nullopt when the text is no decimal
-// integer or the integer is no valid date-time.
+// The stored visit time in local ticks; nullopt when it cannot be read.
 std::optional<std::int64_t> StoredVisitLocalTicks(std::int64_t localOffsetTicks) {
-  const std::string text = rj::Prefs().GetString(SaveGameProgress::SAVEDATETIME_KEY, "");
-  const std::optional<std::int64_t> data = rj::ParseInt64(text);
-  if (!data) return std::nullopt;
-  const std::optional<rj::DateTimeValue> value = rj::DateTimeBinary::FromBinary(*data, localOffsetTicks);
-  if (!value) return std::nullopt;
-  return value->ticks;
+  return ParseVisitTime(rj::Prefs().GetString(SaveGameProgress::SAVEDATETIME_KEY, ""), localOffsetTicks);
 }
 
 }  // namespace
@@ -80,8 +74,7 @@ float LoadGameProgress::GetIdleTime() {
     return 0.0f;
   }
   const std::int64_t nowLocal = rj::DateTimeBinary::FromBinary(NowBinary(), offset)->ticks;
-  const float elapsed =
-      static_cast<float>(static_cast<double>(nowLocal - *previous) / static_cast<double>(rj::WallClock::kTicksPerSecond));
+  const float elapsed = SecondsSinceVisit(nowLocal, *previous);
 
   // Short absences (and a clock set back) leave the stored time alone, so they add up.
   const float minimum = static_cast<float>(static_cast<std::int64_t>(DVR::OFFLINE_EARNINGS_MIN_DELTA_TIME));
