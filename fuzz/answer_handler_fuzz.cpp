@@ -2,7 +2,7 @@
 // whoever answers in its place) could send them. Besides not crashing or
 // tripping the sanitizers, the handler must return either "000" (no group id
 // read) or the text of an "s_id" member of the answer's "res" object (which
-// may be empty), and leave every tuning variable readable.
+// may be empty), and leave every tuning variable within its valid range.
 
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +33,16 @@ bool IsGroupIdOf(std::string_view answer, const std::string& id) {
   return false;
 }
 
+template <typename T>
+void CheckInRange() {
+  for (const auto& [name, variable] : DynamicVariable<T>::dynamicVariables().Entries()) {
+    if (!variable->Range().Contains(*variable)) {
+      std::fprintf(stderr, "variable %s holds %s, outside its range\n", name.c_str(), variable->ToString().c_str());
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "group id \"%s\" not in: %.*s\n", id.c_str(), static_cast<int>(size), answer.data());
     std::abort();
   }
-  // Every variable still reads (a wrong registry or a broken value would trip here).
-  volatile double sink = static_cast<double>(DVR::GRAVITY) + static_cast<double>(DVR::DRAG) +
-                         static_cast<double>(DVR::FIRST_AD_JUMPS);
-  (void)sink;
+  // Every variable still holds a value within its range, whatever was sent.
+  CheckInRange<int64_t>();
+  CheckInRange<double>();
   return 0;
 }

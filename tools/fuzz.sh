@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build_dir=${BUILD_DIR:-build-fuzz}
 jobs=${FUZZ_JOBS:-5}
-targets=${FUZZ_TARGETS:-"json_reader_fuzz answer_handler_fuzz language_file_fuzz rating_state_fuzz visit_time_fuzz"}
+targets=${FUZZ_TARGETS:-"json_reader_fuzz answer_handler_fuzz stored_tuning_fuzz language_file_fuzz rating_state_fuzz visit_time_fuzz"}
 
 if ! command -v clang++-14 >/dev/null || [ ! -d /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux ]; then
   echo "installing clang-14 and libclang-rt-14-dev"
