@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "economy/upgrade_base.h"
 #include "platform/text/parse.h"
 
 namespace {
@@ -15,8 +16,7 @@ const char* kUsage =
     "  --data-dir DIR        data folder (preference store, logs); persists between runs\n"
     "  --assets DIR          asset folder (default: the source tree's assets/)\n"
     "  --onboarding 0|1|2    onboarding variant written to the settings before the first scene\n"
-    "  --levels R,J,O        start from these ramp, jetpack and offline-earnings levels\n"
-    "  --levels R,J,O        start from these ramp, jetpack and offline-earnings levels\n"
+    "  --levels R,J,O        start from these ramp, jetpack and offline-earnings levels (each 0 to 500)\n"
     "  --seed S              random seed (default 1)\n"
     "  --policy NAME         bot policy: hold-after-ramp (default), tap-only, hold-always\n"
     "  --config-server URL   configuration server base address (e.g. https://127.0.0.1:8443)\n"
@@ -87,8 +87,8 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
         for (size_t k = 0; k < levels.size(); ++k) {
           const size_t comma = rest.find(',');
           auto n = rj::ParseInt32(rest.substr(0, comma));
-          if (!n || *n < 0 || (k + 1 < levels.size()) == (comma == std::string_view::npos))
-            return fail("bad --levels (R,J,O)");
+          if (!n || !UpgradeBase::IsValidLevel(*n) || (k + 1 < levels.size()) == (comma == std::string_view::npos))
+            return fail("bad --levels (R,J,O, each 0 to " + std::to_string(UpgradeBase::kMaxLevel) + ")");
           levels[k] = *n;
           rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
         }

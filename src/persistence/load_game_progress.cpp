@@ -1,5 +1,6 @@
 #include "persistence/load_game_progress.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/engine/wall_clock.h"
 #include "platform/math/mathf.h"
 #include "platform/store/preference_store.h"
+#include "platform/text/format.h"
 #include "platform/text/date_time_binary.h"
 #include "platform/text/to_text.h"
 #include "round/score_manager.h"
@@ -20,25 +22,58 @@
 
 bool LoadGameProgress::IsGameSaved() { return rj::Prefs().GetInt(SaveGameProgress::GAMESAVED_KEY, 0) == 1; }
 
+namespace {
+
+// The level each upgrade last had from a sound stored value in this process
+// (ramp, jetpack, offline): what a later unsound one is reset to.
+std::array<std::int32_t, 3>& LastSoundLevels() {
+  static std::array<std::int32_t, 3> levels{};
+  return levels;
+}
+
+// The stored level under `key`, or the last sound one (logged, and written
+// back) when the stored value lies outside 0 to the maximum level.
+std::int32_t ReadLevel(std::string_view key, std::int32_t& lastSound) {
+  rj::PreferenceStore& prefs = rj::Prefs();
+  const std::int32_t stored = prefs.GetInt(key, 0);
+  if (UpgradeBase::IsValidLevel(stored)) {
+    lastSound = stored;
+    return stored;
+  }
+  rj::Log::Error(rj::Format("Stored upgrade level {0} under \"{1}\" is outside 0 to {2}; reset to {3}.", stored, key,
+                            UpgradeBase::kMaxLevel, lastSound));
+  prefs.SetInt(key, lastSound);
+  return lastSound;
+}
+
+}  // namespace
+
 void LoadGameProgress::LoadSavedGame() {
   if (!IsGameSaved()) return;
   rj::PreferenceStore& prefs = rj::Prefs();
   // Set, not Add: it also refreshes every cash display.
-  CurrencyManager::Instance().Set(prefs.GetFloat(SaveGameProgress::CURRENCY_KEY, 0.0f));
-  ScoreManager::Instance().bestScore = prefs.GetFloat(SaveGameProgress::BESTSCORE_KEY, 0.0f);
+  const float cash = prefs.GetFloat(SaveGameProgress::CURRENCY_KEY, 0.0f);
+  const float best = prefs.GetFloat(SaveGameProgress::BESTSCORE_KEY, 0.0f);
+  CurrencyManager::Instance().Set(cash);
+  ScoreManager::Instance().bestScore = best;
   LoadUpgrades();
+  rj::Log::Info("Progress loaded: " + SaveGameProgress::ProgressText(cash, best));
 }
 
 void LoadGameProgress::LoadUpgrades() {
-  rj::PreferenceStore& prefs = rj::Prefs();
   UpgradesManager& upgrades = UpgradesManager::Instance();
+  std::array<std::int32_t, 3>& lastSound = LastSoundLevels();
+  // A reset level reaches the store with the others.
+  rj::PreferenceBatch batch(rj::Prefs());
   if (RampUpgrade* ramp = upgrades.rampUpgrade.Get())
-    ramp->upgradeCount = prefs.GetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, 0);
+    ramp->upgradeCount = ReadLevel(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, lastSound[0]);
   if (JetpackUpgrade* jetpack = upgrades.jetpackUpgrade.Get())
-    jetpack->upgradeCount = prefs.GetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, 0);
+    jetpack->upgradeCount = ReadLevel(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, lastSound[1]);
   if (OfflineEarningsUpgrade* offline = upgrades.offlineEarningsUpgrade.Get())
-    offline->upgradeCount = prefs.GetInt(SaveGameProgress::OFFLINEEARNINGS_UPGRADECOUNT_KEY, 0);
+    offline->upgradeCount = ReadLevel(SaveGameProgress::OFFLINEEARNINGS_UPGRADECOUNT_KEY, lastSound[2]);
 }
+
+void LoadGameProgress::ResetLastSoundLevelsForTests() { LastSoundLevels() = {}; }
 
 namespace {
 
