@@ -94,11 +94,8 @@ std::optional<std::int64_t> StoredVisitLocalTicks(std::int64_t localOffsetTicks)
 
 void LoadGameProgress::UpdateOfflineTime() { WriteNow(); }
 
-float LoadGameProgress::GetIdleTime() {
-  if (!rj::Prefs().HasKey(SaveGameProgress::SAVEDATETIME_KEY)) {
-    WriteNow();
-    return 0.0f;
-  }
+LoadGameProgress::IdleCheck LoadGameProgress::CheckIdleTime() {
+  if (!rj::Prefs().HasKey(SaveGameProgress::SAVEDATETIME_KEY)) return IdleCheck{0.0f, true};
   rj::WallClock& clock = rj::WallClock::Current();
   // Both times are local: the stored instant is converted with the device's offset.
   const std::int64_t offset = clock.LocalUtcOffsetTicks();
@@ -106,30 +103,36 @@ float LoadGameProgress::GetIdleTime() {
   if (!previous) {
     // The text is left as it is; the next round's end overwrites it.
     rj::Log::Error(IDLE_TIME_ERROR);
-    return 0.0f;
+    return IdleCheck{0.0f, false};
   }
   const std::int64_t nowLocal = rj::DateTimeBinary::FromBinary(NowBinary(), offset)->ticks;
   const float elapsed = SecondsSinceVisit(nowLocal, *previous);
 
   // Short absences (and a clock set back) leave the stored time alone, so they add up.
   const float minimum = static_cast<float>(static_cast<std::int64_t>(DVR::OFFLINE_EARNINGS_MIN_DELTA_TIME));
-  if (elapsed < minimum) return 0.0f;
-  WriteNow();
+  if (elapsed < minimum) return IdleCheck{0.0f, false};
   const float maximum = static_cast<float>(static_cast<std::int64_t>(DVR::OFFLINE_EARNINGS_MAX_DELTA_TIME));
-  if (elapsed > maximum) return maximum;
-  return elapsed;
+  return IdleCheck{elapsed > maximum ? maximum : elapsed, true};
+}
+
+float LoadGameProgress::GetIdleTime() {
+  const IdleCheck check = CheckIdleTime();
+  if (check.movesVisitTime) WriteNow();
+  return check.seconds;
 }
 
 void LoadGameProgress::CheckOfflineEarnings() {
   // Before the first save there is nothing to pay, and the visit time is not written.
   if (!IsGameSaved()) return;
-  const float idle = GetIdleTime();
-  const float minutes = rj::Mathf::Round(idle / 60.0f);
+  OfflineEarningsManager* manager = OfflineEarningsManager::Instance();
+  // An absence on offer is not offered again before it is collected.
+  if (manager != nullptr && manager->HasPendingPayout()) return;
+  const IdleCheck idle = CheckIdleTime();
+  const float minutes = rj::Mathf::Round(idle.seconds / 60.0f);
   OfflineEarningsUpgrade* offline = UpgradesManager::Instance().offlineEarningsUpgrade.Get();
-  if (!offline) return;
-  const float amount = minutes * offline->AmountPerMin();
-  if (amount > 0.0f) {
-    if (OfflineEarningsManager* manager = OfflineEarningsManager::Instance())
-      manager->DisplayMoneyEarnedOfflinePanel(amount);
-  }
+  const float amount = offline != nullptr ? minutes * offline->AmountPerMin() : 0.0f;
+  // A payout on offer moves the visit time when it is collected, in one
+  // commit with the cash; anything else moves it now.
+  if (amount > 0.0f && manager != nullptr && manager->DisplayMoneyEarnedOfflinePanel(amount) != nullptr) return;
+  if (idle.movesVisitTime) WriteNow();
 }

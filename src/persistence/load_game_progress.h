@@ -28,6 +28,17 @@ class LoadGameProgress {
   /// maximum, with the stored time moved to now. 0 when nothing was stored yet
   /// (now is stored) or the stored text is unreadable (an error is logged).
   static float GetIdleTime();
-  /// Pays the time away at the offline earnings rate, once progress was ever saved.
+  /// What GetIdleTime finds, without writing: the seconds to count and whether
+  /// the visit time is to move to now.
+  struct IdleCheck {
+    float seconds = 0.0f;
+    bool movesVisitTime = false;
+  };
+  static IdleCheck CheckIdleTime();
+  /// Pays the time away at the offline earnings rate, once progress was ever
+  /// saved. A payout put on offer leaves the visit time until it is collected
+  /// (the panel then saves the cash and the visit time in one commit), and no
+  /// second offer is made while one waits; without a payout the visit time
+  /// moves as GetIdleTime moves it.
   static void CheckOfflineEarnings();
 };

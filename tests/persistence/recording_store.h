@@ -61,6 +61,7 @@ class RecordingStore final : public rj::PreferenceStore {
 
   /// Commits that reached the store behind this one.
   std::uint64_t commits() const { return inner_->commitCount(); }
+  std::uint64_t commitCount() const override { return commits(); }
 
   /// Forgets the counters (not the values or the key set).
   void ClearCounters() {

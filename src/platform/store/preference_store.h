@@ -45,7 +45,7 @@ class PreferenceStore {
   void Checkpoint();
   /// Commits that wrote something so far: each write outside a batch is one,
   /// each batch with at least one change is one.
-  std::uint64_t commitCount() const { return commits_; }
+  virtual std::uint64_t commitCount() const { return commits_; }
 
  protected:
   /// Called by a store's writes once they changed something: a commit of its
