@@ -91,6 +91,28 @@ bool IsEmptyStoreFile(const std::filesystem::path& file) {
   return ec || walSize == 0;
 }
 
+// A new store file is made whole beside its final name and renamed into
+// place, so a process killed while creating it never leaves an empty or
+// half-made store behind. A file that cannot be made this way is left to the
+// open, which reports why.
+void CreateIfMissing(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) || ec) return;
+  const std::string draft = file.string() + ".new";
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(draft + suffix, ec);
+  sqlite3* db = nullptr;
+  bool made = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  for (const char* sql : {"PRAGMA journal_mode=WAL", kCreateTable}) {
+    made = made && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  // Closing the only connection copies the WAL into the file and removes it.
+  made = sqlite3_close(db) == SQLITE_OK && made;
+  if (made) std::filesystem::rename(draft, file, ec);
+  if (!made || ec) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(draft + suffix, ec);
+  }
+}
+
 std::uint64_t KillAfterCommitFromEnvironment() {
   const char* text = std::getenv(SqlitePreferenceStore::kKillAfterCommitVariable);
   if (text == nullptr || *text == '\0') return 0;
@@ -109,12 +131,14 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file)
                moved.string() + " and started a fresh store.");
   }
   std::string error;
+  CreateIfMissing(path_);
   OpenResult result = Open(error);
   if (result == OpenResult::kUnreadable) {
     Close();
     const std::filesystem::path moved = MoveAside(path_);
     Log::Error("Preference store " + path_.string() + " is not a readable database (" + error +
                "); moved it to " + moved.string() + " and started a fresh store.");
+    CreateIfMissing(path_);
     result = Open(error);
   }
   if (result != OpenResult::kOk) {
