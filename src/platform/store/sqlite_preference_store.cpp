@@ -29,7 +29,9 @@ constexpr int kBusyTimeoutMs = 200;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kUpsertSql = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kSelectSql = "SELECT key, type, value FROM prefs";
@@ -102,9 +104,9 @@ void CreateIfMissing(const std::filesystem::path& file) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(draft + suffix, ec);
   sqlite3* db = nullptr;
   bool made = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-  for (const char* sql : {"PRAGMA journal_mode=WAL", kCreateTable}) {
-    made = made && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
+  // The header alone (in WAL mode) makes the file a store; the table is made
+  // by the open, like any missing table.
+  made = made && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
   // Closing the only connection copies the WAL into the file and removes it.
   made = sqlite3_close(db) == SQLITE_OK && made;
   if (made) std::filesystem::rename(draft, file, ec);
