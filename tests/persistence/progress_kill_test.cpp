@@ -40,7 +40,8 @@ struct SimRun {
   std::string log;  // stderr
 };
 
-SimRun RunSim(const fs::path& dataDir, int rounds, std::uint64_t killAfterCommit, const fs::path& logFile) {
+SimRun RunSim(const fs::path& dataDir, int rounds, std::uint64_t killAfterCommit, const fs::path& logFile,
+              const char* levels = nullptr) {
   const std::string roundsText = std::to_string(rounds);
   const std::string dir = dataDir.string();
   const pid_t child = fork();
@@ -54,8 +55,13 @@ SimRun RunSim(const fs::path& dataDir, int rounds, std::uint64_t killAfterCommit
     } else {
       unsetenv(rj::SqlitePreferenceStore::kKillAfterCommitVariable);
     }
-    execl(kSim, kSim, "--rounds", roundsText.c_str(), "--data-dir", dir.c_str(), "--verbose", "--seed", "1",
-          static_cast<char*>(nullptr));
+    if (levels != nullptr) {
+      execl(kSim, kSim, "--rounds", roundsText.c_str(), "--data-dir", dir.c_str(), "--verbose", "--seed", "1",
+            "--max-round-seconds", "20", "--levels", levels, static_cast<char*>(nullptr));
+    } else {
+      execl(kSim, kSim, "--rounds", roundsText.c_str(), "--data-dir", dir.c_str(), "--verbose", "--seed", "1",
+            static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   int status = 0;
@@ -163,6 +169,44 @@ TEST(ProgressKill, EveryKillAfterACommitRelaunchesWithOneWholeSave) {
   EXPECT_GT(walChecks, 10);
   std::printf("kill points: %d, torn saves: %d, WAL-loss checks: %d, saves in the run: %zu\n", killPoints, tornSaves,
               walChecks, saves.size());
+}
+
+// Levels come in range from the command line and from the store: outside 0 to
+// 500 the command line is refused with one clear line and exit 2, and a stored
+// level is reset with a logged error; the maximum itself plays.
+TEST(ProgressKill, LevelsOutsideTheRangeAreRefused) {
+  rj::testing::TempDir work;
+  const fs::path logFile = work / "sim.log";
+  for (const char* levels : {"2147483647,0,0", "0,-1,0", "0,0,501", "99999999999,0,0"}) {
+    SCOPED_TRACE(levels);
+    const SimRun run = RunSim(work / "refused", 1, 0, logFile, levels);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.log.substr(0, run.log.find('\n')), "rampjet-sim: bad --levels (R,J,O, each 0 to 500)");
+    EXPECT_FALSE(fs::exists(work / "refused" / "prefs.sqlite")) << "nothing is written";
+  }
+
+  const SimRun top = RunSim(work / "top", 1, 0, logFile, "500,500,500");
+  EXPECT_FALSE(top.killed);
+  const std::vector<std::string> loaded = LinesAfter(top.log, kLoaded);
+  ASSERT_FALSE(loaded.empty());
+  EXPECT_NE(loaded.front().find("levels 500/500/500"), std::string::npos) << loaded.front();
+
+  // A level the store holds out of range (written by an older build or by hand).
+  {
+    const auto store = rj::SqlitePreferenceStore::OpenInFolder(work / "stored");
+    ASSERT_TRUE(store->IsPersistent());
+    store->SetInt("gameSaved", 1);
+    store->SetInt("rampSpeed_upgradeCount_v3", 2147483647);
+    store->SetInt("jetpack_upgradeCount_v3", 4);
+  }
+  const SimRun stored = RunSim(work / "stored", 1, 0, logFile);
+  EXPECT_EQ(stored.exitCode, 0) << "the round is played, not abandoned";
+  EXPECT_NE(stored.log.find("Stored upgrade level 2147483647 under \"rampSpeed_upgradeCount_v3\" is outside 0 to 500; "
+                            "reset to 0."),
+            std::string::npos);
+  const std::vector<std::string> storedLoad = LinesAfter(stored.log, kLoaded);
+  ASSERT_FALSE(storedLoad.empty());
+  EXPECT_NE(storedLoad.front().find("levels 0/4/0"), std::string::npos) << storedLoad.front();
 }
 
 }  // namespace
