@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "platform/engine/log.h"
@@ -43,10 +44,34 @@ BENCHMARK(BM_DurableSetInt);
 void BM_DurableSetString(benchmark::State& state) {
   BenchFolder folder;
   auto store = rj::SqlitePreferenceStore::OpenInFolder(folder.path());
-  const std::string text = "638396640000000000";
-  for (auto _ : state) store->SetString("saveDateTime", text);
+  // Two texts in turn: a write of the text already stored writes nothing.
+  const std::string texts[] = {"-8584975396854775808", "-8584975396854775807"};
+  int i = 0;
+  for (auto _ : state) store->SetString("saveDateTime", texts[++i & 1]);
 }
 BENCHMARK(BM_DurableSetString);
+
+// 28 new keys in one batch on a fresh store, as a first launch writes them.
+void BM_BatchOf28NewKeys(benchmark::State& state) {
+  rj::Log::SetEcho(false);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 28; ++i) keys.push_back("SETTING_KEY_" + std::to_string(i));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      BenchFolder folder;
+      auto store = rj::SqlitePreferenceStore::OpenInFolder(folder.path());
+      state.ResumeTiming();
+      {
+        rj::PreferenceBatch batch(*store);
+        for (const std::string& key : keys) store->SetInt(key, 1);
+      }
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BatchOf28NewKeys)->Unit(benchmark::kMicrosecond);
 
 void BM_CachedGetInt(benchmark::State& state) {
   BenchFolder folder;

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   }
   if (options->levels) {
     // Written as a saved game's levels, so the first scene loads them.
+    rj::PreferenceBatch batch(rj::Prefs());
     rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, (*options->levels)[0]);
     rj::Prefs().SetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, (*options->levels)[1]);
     rj::Prefs().SetInt(SaveGameProgress::OFFLINEEARNINGS_UPGRADECOUNT_KEY, (*options->levels)[2]);

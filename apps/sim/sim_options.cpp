@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "answer_table.h"
+#include "economy/upgrade_base.h"
 #include "platform/text/parse.h"
 
 namespace {
@@ -23,7 +24,7 @@ const char* kUsage =
     "  --data-dir DIR        data folder (preference store, logs); persists between runs\n"
     "  --assets DIR          asset folder (default: the source tree's assets/)\n"
     "  --onboarding 0|1|2    onboarding variant written to the settings before the first scene\n"
-    "  --levels R,J,O        start from these ramp, jetpack and offline-earnings levels\n"
+    "  --levels R,J,O        start from these ramp, jetpack and offline-earnings levels (each 0 to 500)\n"
     "  --seed S              seed of the run's random sources, 0 to 4294967295 (default 1): the ad\n"
     "                        stand-ins' fill and timing, the garage's random unlock, the bot's timing\n"
     "  --policy NAME         bot policy: hold-after-ramp (default), tap-only, hold-always\n"
@@ -209,8 +210,8 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, int& exitCode) 
       for (size_t k = 0; k < levels.size(); ++k) {
         const size_t comma = rest.find(',');
         auto n = rj::ParseInt32(rest.substr(0, comma));
-        if (!n || *n < 0 || (k + 1 < levels.size()) == (comma == std::string_view::npos))
-          return fail("bad --levels (R,J,O)");
+        if (!n || !UpgradeBase::IsValidLevel(*n) || (k + 1 < levels.size()) == (comma == std::string_view::npos))
+          return fail("bad --levels (R,J,O, each 0 to " + std::to_string(UpgradeBase::kMaxLevel) + ")");
         levels[k] = *n;
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
       }

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
+#include "platform/store/preference_store.h"
 
 void Consent::Awake() {
   Show(firstWindow, true);
@@ -46,6 +47,7 @@ void Consent::SavePersonalisedAdsChoice() {
 }
 
 void Consent::SaveChoices() {
+  rj::PreferenceBatch batch(rj::Prefs());
   SaveAnalyticsChoice();
   SavePersonalisedAdsChoice();
 }
@@ -55,8 +57,12 @@ void Consent::SetLogGDPR() {
 }
 
 void Consent::AcceptAndLeave() {
-  if (PersistentDataGDPR* choices = data.Get()) choices->SaveHasAccepted();
-  SetLogGDPR();
+  {
+    // The acceptance and its log flag reach the store together.
+    rj::PreferenceBatch batch(rj::Prefs());
+    if (PersistentDataGDPR* choices = data.Get()) choices->SaveHasAccepted();
+    SetLogGDPR();
+  }
   rj::SceneManager::LoadScene(kLoadingScene);
 }
 

@@ -1,6 +1,7 @@
 #include "analytics/persistent_data_gdpr.h"
 
 #include "persistence/settings_save.h"
+#include "platform/store/preference_store.h"
 
 void PersistentDataGDPR::Awake() { Load(); }
 
@@ -16,6 +17,8 @@ void PersistentDataGDPR::Load() {
 void PersistentDataGDPR::Save() {
   SettingsSave* settings = SettingsSave::GetInstance();
   if (settings == nullptr) return;
+  // The three consent flags reach the store together.
+  rj::PreferenceBatch batch(rj::Prefs());
   settings->SetGDPRAgreed(hasAccepted);
   // These two setters raise their change events only for a real change.
   settings->SetPersonalizedAds(personalisedAds);

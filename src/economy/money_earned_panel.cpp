@@ -6,7 +6,10 @@
 #include "economy/currency_manager.h"
 #include "economy/my_tools.h"
 #include "economy/rewarded_video.h"
+#include "persistence/load_game_progress.h"
+#include "persistence/save_game_progress.h"
 #include "platform/engine/object_functions.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/text.h"
 
 void MoneyEarnedPanel::Init(float amount, bool restartAfterCollect) {
@@ -39,8 +42,19 @@ void MoneyEarnedPanel::OnRewardedStateChanged(bool available) {
   }
 }
 
+void MoneyEarnedPanel::Pay(float amount) {
+  if (!movesVisitTime) {
+    CurrencyManager::Instance().Add(amount);
+    return;
+  }
+  rj::PreferenceBatch batch(rj::Prefs());
+  CurrencyManager::Instance().Add(amount);
+  LoadGameProgress::UpdateOfflineTime();
+  SaveGameProgress::Save();
+}
+
 void MoneyEarnedPanel::CollectOnClick() {
-  CurrencyManager::Instance().Add(currencyAmount);
+  Pay(currencyAmount);
   OnCollectedClicked(true);
 }
 
@@ -60,7 +74,7 @@ void MoneyEarnedPanel::CollectRVOnClick() {
 
 void MoneyEarnedPanel::OnRewardedAnswer(bool result) {
   const float amount = result ? currencyAmount * static_cast<float>(multiplier) : currencyAmount;
-  CurrencyManager::Instance().Add(amount);
+  Pay(amount);
   OnCollectedClicked(false);
 }
 

@@ -34,6 +34,9 @@ class MoneyEarnedPanel : public rj::Component {
   std::int32_t multiplier = 3;
   /// The offer was reported to analytics.
   bool analyticsNotified = false;
+  /// An offline payout: collecting it stores the cash and moves the time of
+  /// the last visit to now in one commit, so the absence is paid exactly once.
+  bool movesVisitTime = false;
 
   /// Sets the amount and the kind of payout, shows the amount and applies the
   /// current video availability. Called by the creator right after creating the panel.
@@ -49,6 +52,8 @@ class MoneyEarnedPanel : public rj::Component {
   void OnRewardedAnswer(bool result);
   /// Restarts the round (after an interstitial when asked) or closes the panel.
   void OnCollectedClicked(bool showInterstitial);
+  /// Adds `amount` to the balance (an offline payout also saves it with the visit time).
+  void Pay(float amount);
 
   /// The offer name of this panel's kind.
   const char* OfferName() const { return shouldRestartAfterCollect ? kRoundOfferName : kOfflineOfferName; }

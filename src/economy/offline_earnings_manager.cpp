@@ -23,6 +23,15 @@ void OfflineEarningsManager::OnApplicationPause(bool paused) {
 
 MoneyEarnedPanel* OfflineEarningsManager::DisplayMoneyEarnedOfflinePanel(float currencyAmount) {
   MoneyEarnedPanel* panel = economy::PlacePanel(moneyEarnedOfflinePanel);
-  if (panel != nullptr) panel->Init(currencyAmount, false);
+  if (panel != nullptr) {
+    panel->Init(currencyAmount, false);
+    panel->movesVisitTime = true;
+    pendingPayout_ = rj::MakeHandle(panel);
+  }
   return panel;
+}
+
+bool OfflineEarningsManager::HasPendingPayout() const {
+  // A collected panel destroys itself; a scene load takes an uncollected one.
+  return pendingPayout_.Get() != nullptr;
 }

@@ -19,8 +19,11 @@ class OfflineEarningsManager : public rj::Component {
   static OfflineEarningsManager* Instance() { return instance_.Get(); }
 
   /// Puts up the offline panel under the "Canvas" object for `currencyAmount`
-  /// (no restart after collecting). Returns the panel, or null without a template.
+  /// (no restart after collecting; collecting moves the visit time). Returns
+  /// the panel, or null without a template.
   MoneyEarnedPanel* DisplayMoneyEarnedOfflinePanel(float currencyAmount);
+  /// Whether a payout put up by this manager is still waiting to be collected.
+  bool HasPendingPayout() const;
 
   void Awake() override;
   void Start() override;
@@ -29,4 +32,5 @@ class OfflineEarningsManager : public rj::Component {
 
  private:
   static inline rj::Handle<OfflineEarningsManager> instance_;
+  rj::Handle<MoneyEarnedPanel> pendingPayout_;
 };

@@ -42,6 +42,8 @@ void UpgradeBase::BuyUpgrade() {
     if (menu != nullptr) menu->RewardedUpgrade();
     return;
   }
+  // A level beyond the maximum is never sold.
+  if (upgradeCount >= kMaxLevel) return;
   CurrencyManager& currency = CurrencyManager::Instance();
   // The price is read before the level changes.
   const float price = UpgradeCost();
@@ -51,6 +53,7 @@ void UpgradeBase::BuyUpgrade() {
 }
 
 void UpgradeBase::IncreaseUpgradeLevel() {
+  if (upgradeCount >= kMaxLevel) return;
   upgradeCount = upgradeCount + 1;
   LogEvent(upgradeCount);
   if (UpgradeUI* ui = upgradeUI.Get()) {

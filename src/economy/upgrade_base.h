@@ -14,11 +14,21 @@ class UpgradeUI;
 
 class UpgradeBase : public rj::Component {
  public:
+  /// The highest level an upgrade reaches. With the built-in tuning, every
+  /// price and power from level 0 to this one is a finite float (the steepest
+  /// curve, the offline price at ratio 1.1, stays below 1e25), and no
+  /// arithmetic on a level can overflow. A stored or given level outside 0 to
+  /// this value is refused.
+  static constexpr std::int32_t kMaxLevel = 500;
+  /// Whether `level` is one an upgrade can have.
+  static constexpr bool IsValidLevel(std::int64_t level) { return level >= 0 && level <= kMaxLevel; }
+
   /// Price coefficient at level 0 of the curve.
   double baseUpgradeCost = 0.0;
   /// Price ratio per level.
   double upgradeMultiplier = 0.0;
-  /// The level: the number of times bought (0 = never). Set by the progress load; only grows.
+  /// The level: the number of times bought (0 = never). Set by the progress
+  /// load; only grows, up to kMaxLevel.
   std::int32_t upgradeCount = 0;
   /// The upgrade's button on the same object.
   rj::Handle<UpgradeUI> upgradeUI;
@@ -42,7 +52,8 @@ class UpgradeBase : public rj::Component {
   /// Buys the next level: through the main menu's rewarded video while the
   /// offer stands and a video is available, otherwise for cash when affordable.
   void BuyUpgrade();
-  /// Raises the level by one without paying, reports it and refreshes the button.
+  /// Raises the level by one without paying, reports it and refreshes the
+  /// button; at kMaxLevel nothing happens.
   void IncreaseUpgradeLevel();
   /// Grants the free level after a rewarded video, if this upgrade carried the offer.
   void OnRewardedVideoCompleted();

@@ -1,6 +1,7 @@
 #include "economy/upgrade_ui.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/customization_manager.h"
 #include "core/game_manager.h"
@@ -96,7 +97,7 @@ std::string UpgradeUI::GetCurrentLevelText() const {
            round_display::LocalizedText("OFFLINE_EARNINGS_MINUTE_TIME_SUFIX");
   }
   // The button names the level the next purchase buys.
-  return round_display::LocalizedText("LEVEL_PREFIX") + " " + rj::ToText(u->upgradeCount + 1);
+  return round_display::LocalizedText("LEVEL_PREFIX") + " " + rj::ToText(static_cast<std::int64_t>(u->upgradeCount) + 1);
 }
 
 void UpgradeUI::EnableButton() {

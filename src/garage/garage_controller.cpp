@@ -17,6 +17,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
+#include "platform/store/preference_store.h"
 #include "platform/text/to_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -363,8 +364,11 @@ void GarageController::ButtomPressed(Kind type, std::int32_t itemId, bool IsLock
   if (!IsLocked) {
     if (button != nullptr && tab.selected->Get() == button) return;
     LogSelected(type, name);
-    StoreSelection(type, itemId);
-    SaveGameProgress::Save();
+    {
+      rj::PreferenceBatch batch(rj::Prefs());
+      StoreSelection(type, itemId);
+      SaveGameProgress::Save();
+    }
     shouldReload = true;
     if (button != nullptr) MoveSelection(tab, *button);
     return;
@@ -474,12 +478,15 @@ rj::Routine GarageController::Roulette(std::vector<rj::Handle<GarageButton>>* lo
   const std::string name = garage::ItemName(won->name, tab.kind, won->ItemId());
   LogBought(tab.kind, name);
   LogSelected(tab.kind, name);
-  StoreSelection(tab.kind, won->ItemId());
-  Unblock(tab.kind, won->ItemId());
-  MoveSelection(tab, *won);
-
-  shouldReload = true;
-  SaveGameProgress::Save();
+  {
+    // The item won and the selection reach the store with the progress, at once.
+    rj::PreferenceBatch batch(rj::Prefs());
+    StoreSelection(tab.kind, won->ItemId());
+    Unblock(tab.kind, won->ItemId());
+    MoveSelection(tab, *won);
+    shouldReload = true;
+    SaveGameProgress::Save();
+  }
   SetupUnlockRandom();
   isRoulleteRunning = false;
 
@@ -520,9 +527,12 @@ void GarageController::OnUnlockRewardedAnswer(bool result) {
   }
   LogBought(tab.kind, rewardedUnlockName);
   LogSelected(tab.kind, rewardedUnlockName);
-  StoreSelection(tab.kind, id);
-  Unblock(tab.kind, id);
-  SaveGameProgress::Save();
+  {
+    rj::PreferenceBatch batch(rj::Prefs());
+    StoreSelection(tab.kind, id);
+    Unblock(tab.kind, id);
+    SaveGameProgress::Save();
+  }
   shouldReload = true;
   if (tile != nullptr) {
     MoveSelection(tab, *tile);
@@ -543,18 +553,22 @@ void GarageController::OnRewardedStateChanged(bool state) {
 }
 
 void GarageController::BuyAction() {
-  CurrencyManager::Instance().Add(-kBuyActionPrice);
-  switch (buyType) {
-    case Kind::CHAR:
-    case Kind::PARTICLE:
-    case Kind::CAR:
-      LogBought(buyType, buyName);
-      LogSelected(buyType, buyName);
-      StoreSelection(buyType, buyId);
-      Unblock(buyType, buyId);
-      break;
+  {
+    // The price paid and the item bought reach the store together or not at all.
+    rj::PreferenceBatch batch(rj::Prefs());
+    CurrencyManager::Instance().Add(-kBuyActionPrice);
+    switch (buyType) {
+      case Kind::CHAR:
+      case Kind::PARTICLE:
+      case Kind::CAR:
+        LogBought(buyType, buyName);
+        LogSelected(buyType, buyName);
+        StoreSelection(buyType, buyId);
+        Unblock(buyType, buyId);
+        break;
+    }
+    rj::Time::SetTimeScale(1.0f);
+    SaveGameProgress::Save();
   }
-  rj::Time::SetTimeScale(1.0f);
-  SaveGameProgress::Save();
   ReloadActiveScene();
 }

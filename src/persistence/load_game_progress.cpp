@@ -1,5 +1,6 @@
 #include "persistence/load_game_progress.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,37 +9,71 @@
 #include "economy/offline_earnings_manager.h"
 #include "economy/upgrades_manager.h"
 #include "persistence/save_game_progress.h"
+#include "persistence/visit_time.h"
 #include "platform/engine/log.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/math/mathf.h"
 #include "platform/store/preference_store.h"
+#include "platform/text/format.h"
 #include "platform/text/date_time_binary.h"
-#include "platform/text/parse.h"
 #include "platform/text/to_text.h"
 #include "round/score_manager.h"
 #include "tuning/dvr.h"
 
 bool LoadGameProgress::IsGameSaved() { return rj::Prefs().GetInt(SaveGameProgress::GAMESAVED_KEY, 0) == 1; }
 
+namespace {
+
+// The level each upgrade last had from a sound stored value in this process
+// (ramp, jetpack, offline): what a later unsound one is reset to.
+std::array<std::int32_t, 3>& LastSoundLevels() {
+  static std::array<std::int32_t, 3> levels{};
+  return levels;
+}
+
+// The stored level under `key`, or the last sound one (logged, and written
+// back) when the stored value lies outside 0 to the maximum level.
+std::int32_t ReadLevel(std::string_view key, std::int32_t& lastSound) {
+  rj::PreferenceStore& prefs = rj::Prefs();
+  const std::int32_t stored = prefs.GetInt(key, 0);
+  if (UpgradeBase::IsValidLevel(stored)) {
+    lastSound = stored;
+    return stored;
+  }
+  rj::Log::Error(rj::Format("Stored upgrade level {0} under \"{1}\" is outside 0 to {2}; reset to {3}.", stored, key,
+                            UpgradeBase::kMaxLevel, lastSound));
+  prefs.SetInt(key, lastSound);
+  return lastSound;
+}
+
+}  // namespace
+
 void LoadGameProgress::LoadSavedGame() {
   if (!IsGameSaved()) return;
   rj::PreferenceStore& prefs = rj::Prefs();
   // Set, not Add: it also refreshes every cash display.
-  CurrencyManager::Instance().Set(prefs.GetFloat(SaveGameProgress::CURRENCY_KEY, 0.0f));
-  ScoreManager::Instance().bestScore = prefs.GetFloat(SaveGameProgress::BESTSCORE_KEY, 0.0f);
+  const float cash = prefs.GetFloat(SaveGameProgress::CURRENCY_KEY, 0.0f);
+  const float best = prefs.GetFloat(SaveGameProgress::BESTSCORE_KEY, 0.0f);
+  CurrencyManager::Instance().Set(cash);
+  ScoreManager::Instance().bestScore = best;
   LoadUpgrades();
+  rj::Log::Info("Progress loaded: " + SaveGameProgress::ProgressText(cash, best));
 }
 
 void LoadGameProgress::LoadUpgrades() {
-  rj::PreferenceStore& prefs = rj::Prefs();
   UpgradesManager& upgrades = UpgradesManager::Instance();
+  std::array<std::int32_t, 3>& lastSound = LastSoundLevels();
+  // A reset level reaches the store with the others.
+  rj::PreferenceBatch batch(rj::Prefs());
   if (RampUpgrade* ramp = upgrades.rampUpgrade.Get())
-    ramp->upgradeCount = prefs.GetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, 0);
+    ramp->upgradeCount = ReadLevel(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, lastSound[0]);
   if (JetpackUpgrade* jetpack = upgrades.jetpackUpgrade.Get())
-    jetpack->upgradeCount = prefs.GetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, 0);
+    jetpack->upgradeCount = ReadLevel(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, lastSound[1]);
   if (OfflineEarningsUpgrade* offline = upgrades.offlineEarningsUpgrade.Get())
-    offline->upgradeCount = prefs.GetInt(SaveGameProgress::OFFLINEEARNINGS_UPGRADECOUNT_KEY, 0);
+    offline->upgradeCount = ReadLevel(SaveGameProgress::OFFLINEEARNINGS_UPGRADECOUNT_KEY, lastSound[2]);
 }
+
+void LoadGameProgress::ResetLastSoundLevelsForTests() { LastSoundLevels() = {}; }
 
 namespace {
 
@@ -50,26 +85,17 @@ std::int64_t NowBinary() {
 
 void WriteNow() { rj::Prefs().SetString(SaveGameProgress::SAVEDATETIME_KEY, rj::ToText(NowBinary())); }
 
-// The stored visit time in local ticks; nullopt when the text is no decimal
-// integer or the integer is no valid date-time.
+// The stored visit time in local ticks; nullopt when it cannot be read.
 std::optional<std::int64_t> StoredVisitLocalTicks(std::int64_t localOffsetTicks) {
-  const std::string text = rj::Prefs().GetString(SaveGameProgress::SAVEDATETIME_KEY, "");
-  const std::optional<std::int64_t> data = rj::ParseInt64(text);
-  if (!data) return std::nullopt;
-  const std::optional<rj::DateTimeValue> value = rj::DateTimeBinary::FromBinary(*data, localOffsetTicks);
-  if (!value) return std::nullopt;
-  return value->ticks;
+  return ParseVisitTime(rj::Prefs().GetString(SaveGameProgress::SAVEDATETIME_KEY, ""), localOffsetTicks);
 }
 
 }  // namespace
 
 void LoadGameProgress::UpdateOfflineTime() { WriteNow(); }
 
-float LoadGameProgress::GetIdleTime() {
-  if (!rj::Prefs().HasKey(SaveGameProgress::SAVEDATETIME_KEY)) {
-    WriteNow();
-    return 0.0f;
-  }
+LoadGameProgress::IdleCheck LoadGameProgress::CheckIdleTime() {
+  if (!rj::Prefs().HasKey(SaveGameProgress::SAVEDATETIME_KEY)) return IdleCheck{0.0f, true};
   rj::WallClock& clock = rj::WallClock::Current();
   // Both times are local: the stored instant is converted with the device's offset.
   const std::int64_t offset = clock.LocalUtcOffsetTicks();
@@ -77,31 +103,36 @@ float LoadGameProgress::GetIdleTime() {
   if (!previous) {
     // The text is left as it is; the next round's end overwrites it.
     rj::Log::Error(IDLE_TIME_ERROR);
-    return 0.0f;
+    return IdleCheck{0.0f, false};
   }
   const std::int64_t nowLocal = rj::DateTimeBinary::FromBinary(NowBinary(), offset)->ticks;
-  const float elapsed =
-      static_cast<float>(static_cast<double>(nowLocal - *previous) / static_cast<double>(rj::WallClock::kTicksPerSecond));
+  const float elapsed = SecondsSinceVisit(nowLocal, *previous);
 
   // Short absences (and a clock set back) leave the stored time alone, so they add up.
   const float minimum = static_cast<float>(static_cast<std::int64_t>(DVR::OFFLINE_EARNINGS_MIN_DELTA_TIME));
-  if (elapsed < minimum) return 0.0f;
-  WriteNow();
+  if (elapsed < minimum) return IdleCheck{0.0f, false};
   const float maximum = static_cast<float>(static_cast<std::int64_t>(DVR::OFFLINE_EARNINGS_MAX_DELTA_TIME));
-  if (elapsed > maximum) return maximum;
-  return elapsed;
+  return IdleCheck{elapsed > maximum ? maximum : elapsed, true};
+}
+
+float LoadGameProgress::GetIdleTime() {
+  const IdleCheck check = CheckIdleTime();
+  if (check.movesVisitTime) WriteNow();
+  return check.seconds;
 }
 
 void LoadGameProgress::CheckOfflineEarnings() {
   // Before the first save there is nothing to pay, and the visit time is not written.
   if (!IsGameSaved()) return;
-  const float idle = GetIdleTime();
-  const float minutes = rj::Mathf::Round(idle / 60.0f);
+  OfflineEarningsManager* manager = OfflineEarningsManager::Instance();
+  // An absence on offer is not offered again before it is collected.
+  if (manager != nullptr && manager->HasPendingPayout()) return;
+  const IdleCheck idle = CheckIdleTime();
+  const float minutes = rj::Mathf::Round(idle.seconds / 60.0f);
   OfflineEarningsUpgrade* offline = UpgradesManager::Instance().offlineEarningsUpgrade.Get();
-  if (!offline) return;
-  const float amount = minutes * offline->AmountPerMin();
-  if (amount > 0.0f) {
-    if (OfflineEarningsManager* manager = OfflineEarningsManager::Instance())
-      manager->DisplayMoneyEarnedOfflinePanel(amount);
-  }
+  const float amount = offline != nullptr ? minutes * offline->AmountPerMin() : 0.0f;
+  // A payout on offer moves the visit time when it is collected, in one
+  // commit with the cash; anything else moves it now.
+  if (amount > 0.0f && manager != nullptr && manager->DisplayMoneyEarnedOfflinePanel(amount) != nullptr) return;
+  if (idle.movesVisitTime) WriteNow();
 }

@@ -2,6 +2,7 @@
 // SaveGameProgress: writes the player's progress (cash, best distance, the
 // three upgrade levels) to the preference store at the game's save points.
 
+#include <string>
 #include <string_view>
 
 class SaveGameProgress {
@@ -17,8 +18,13 @@ class SaveGameProgress {
   /// Time of the last visit: the 64-bit binary date-time form as decimal text.
   static constexpr std::string_view SAVEDATETIME_KEY = "saveDateTime";
 
-  /// Writes the balance, the best score, the upgrade levels, then "gameSaved" = 1.
+  /// Writes the balance, the best score, the upgrade levels, then "gameSaved" = 1,
+  /// all in one commit, then checkpoints the store; logs "Progress saved: "
+  /// followed by ProgressText.
   static void Save();
+  /// The progress as one log text: "cash C, best B, levels R/J/O" with the
+  /// scene's current levels (an upgrade missing from the scene shows as -).
+  static std::string ProgressText(float cash, float best);
   /// Writes the ramp, jetpack and offline earnings levels, in that order.
   static void SaveUpgrades();
 };

@@ -194,6 +194,9 @@ void SettingsSave::SetParticleEffect(std::int32_t value) {
 
 void SettingsSave::LoadData() {
   rj::PreferenceStore& prefs = rj::Prefs();
+  // Every default a fresh install writes goes to the file in one commit; on a
+  // later launch the store skips the values it already holds.
+  rj::PreferenceBatch batch(prefs);
 
   if (Has(GDPR_AGREED)) gdprAgreed = ReadBool(GDPR_AGREED);
   else SetGDPRAgreed(false);

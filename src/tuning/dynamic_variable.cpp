@@ -12,6 +12,21 @@ std::string DynamicValueText(int64_t value) { return rj::ToText(value); }
 std::string DynamicValueText(double value) { return rj::ToText(value); }
 std::string DynamicValueText(const std::string& value) { return value; }
 
+std::string DescribeRange(const DynamicRange<bool>&) { return "any"; }
+std::string DescribeRange(const DynamicRange<std::string>&) { return "any"; }
+// An end the range leaves open is written "...".
+std::string DescribeRange(const DynamicRange<int64_t>& range) {
+  const DynamicRange<int64_t> open;
+  return "[" + (range.min == open.min ? std::string("...") : rj::ToText(range.min)) + ", " +
+         (range.max == open.max ? std::string("...") : rj::ToText(range.max)) + "]";
+}
+std::string DescribeRange(const DynamicRange<double>& range) {
+  const DynamicRange<double> open;
+  return std::string(range.minExclusive ? "(" : "[") +
+         (range.min == open.min ? std::string("...") : rj::ToText(range.min)) + ", " +
+         (range.max == open.max ? std::string("...") : rj::ToText(range.max)) + "], finite";
+}
+
 template <typename T>
 DynamicVariable<T>* DynamicVariableRegistry<T>::Find(std::string_view name) const {
   for (const Entry& entry : entries_) {
@@ -41,8 +56,8 @@ DynamicVariableRegistry<T>& DynamicVariable<T>::Registry() {
 }
 
 template <typename T>
-DynamicVariable<T>::DynamicVariable(std::string key, T defaultValue)
-    : value(std::move(defaultValue)), key_(std::move(key)) {
+DynamicVariable<T>::DynamicVariable(std::string key, T defaultValue, DynamicRange<T> range)
+    : value(std::move(defaultValue)), key_(std::move(key)), range_(range) {
   if (!Registry().Add(key_, this)) {
     rj::Log::Warning(rj::Format(
         "A dynamic variable with name {0} already exists. Please carefully remove any duplicate "
@@ -76,6 +91,12 @@ void DynamicVariable<T>::Update(const std::string& key, T newValue) {
         key));
     return;
   }
+  if (!variable->range_.Contains(newValue)) {
+    rj::Log::Warning(rj::Format(
+        "Refused value {1} for dynamic variable {0}: outside its valid range {2}; it keeps {3}.", key,
+        DynamicValueText(newValue), DescribeRange(variable->range_), variable->ToString()));
+    return;
+  }
   variable->value = std::move(newValue);
   rj::Prefs().SetString(SaveKey(key), variable->ToString());
 }
@@ -95,6 +116,16 @@ void DynamicVariable<T>::RestoreAll(const ParseMethod& parser) {
           "Stored value \"{1}\" under {0} could not be read; dynamic variable {2} keeps its "
           "current value.",
           saveKey, text, name));
+      continue;
+    }
+    if (!variable->range_.Contains(*parsed)) {
+      // Written by a build that took any value: it must not come back at
+      // every launch.
+      rj::Log::Warning(rj::Format(
+          "Refused stored value {1} under {0}: outside the valid range {2} of dynamic variable {3}, which "
+          "keeps {4}; the entry is removed.",
+          saveKey, DynamicValueText(*parsed), DescribeRange(variable->range_), name, variable->ToString()));
+      store.DeleteKey(saveKey);
       continue;
     }
     variable->value = std::move(*parsed);

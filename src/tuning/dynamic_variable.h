@@ -5,8 +5,10 @@
 // exactly. Values received from the server are written to the preference store
 // under "DV_<name>" so the next launch starts from them.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,38 @@
 
 template <typename T>
 class DynamicVariable;
+
+/// The values a variable accepts. Booleans and texts accept every value.
+template <typename T>
+struct DynamicRange {
+  constexpr bool Contains(const T&) const { return true; }
+};
+
+/// An integer variable accepts min to max, both included.
+template <>
+struct DynamicRange<int64_t> {
+  int64_t min = std::numeric_limits<int64_t>::min();
+  int64_t max = std::numeric_limits<int64_t>::max();
+  constexpr bool Contains(int64_t value) const { return value >= min && value <= max; }
+};
+
+/// A double variable accepts finite values from min (excluded when
+/// minExclusive) to max.
+template <>
+struct DynamicRange<double> {
+  double min = -std::numeric_limits<double>::max();
+  double max = std::numeric_limits<double>::max();
+  bool minExclusive = false;
+  bool Contains(double value) const {
+    return std::isfinite(value) && (minExclusive ? value > min : value >= min) && value <= max;
+  }
+};
+
+/// The range as text for log lines, such as "[0, 9223372036854775807]" or "(0, ...]".
+std::string DescribeRange(const DynamicRange<bool>& range);
+std::string DescribeRange(const DynamicRange<int64_t>& range);
+std::string DescribeRange(const DynamicRange<double>& range);
+std::string DescribeRange(const DynamicRange<std::string>& range);
 
 /// The registry of one value type: (name, variable) pairs in registration
 /// order. It does not own the variables.
@@ -53,8 +87,9 @@ class DynamicVariable {
 
   /// Starts at `defaultValue` and registers under `key`. A name already taken
   /// in this type's registry logs a warning and leaves this object
-  /// unregistered: it keeps its default for good.
-  DynamicVariable(std::string key, T defaultValue);
+  /// unregistered: it keeps its default for good. A value outside `range` is
+  /// never taken from the server or the store.
+  DynamicVariable(std::string key, T defaultValue, DynamicRange<T> range = {});
   /// Unregisters the object if it is the one registered under its name, so a
   /// registry never points at a destroyed variable.
   ~DynamicVariable();
@@ -65,16 +100,22 @@ class DynamicVariable {
   operator T() const { return value; }
   /// The name given at construction.
   const std::string& Key() const { return key_; }
+  /// The values this variable accepts.
+  const DynamicRange<T>& Range() const { return range_; }
   /// The value's text form: "True"/"False", decimal digits, the double's
   /// shortest round-trip text, or the text itself.
   std::string ToString() const;
 
   /// Sets the variable registered under `key` and stores its text form under
-  /// "DV_<key>" (not flushed). An unknown name logs a warning and changes nothing.
+  /// "DV_<key>" (not flushed). An unknown name logs a warning and changes
+  /// nothing; so does a value outside the variable's range (the warning names
+  /// the variable and the value, and nothing is stored).
   static void Update(const std::string& key, T value);
   /// Sets every registered variable that has a stored "DV_<name>" entry to the
   /// parsed entry, in registration order. An entry that does not parse is
-  /// logged and skipped; the variable keeps its current value.
+  /// logged and skipped; the variable keeps its current value. An entry that
+  /// parses to a value outside the range is logged, removed from the store,
+  /// and skipped.
   static void RestoreAll(const ParseMethod& parser);
 
   /// The process-wide registry of this value type (created on first use).
@@ -91,6 +132,7 @@ class DynamicVariable {
 
   T value;
   std::string key_;
+  DynamicRange<T> range_;
 };
 
 /// The text form a variable of this type writes to the store.

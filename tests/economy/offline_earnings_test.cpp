@@ -101,6 +101,28 @@ TEST_F(OfflineEarningsTest, ShortAbsencesAddUpAcrossReturns) {
   EXPECT_EQ(Panel(), nullptr) << "the paid absence starts again";
 }
 
+// The absence on offer and the cash it pays reach the store together: until
+// the panel is collected the visit time stays, and no second offer is made.
+TEST_F(OfflineEarningsTest, CollectingStoresTheCashWithTheVisitTimeInOneCommit) {
+  SavedAndLeft();
+  const std::string left = rj::Prefs().GetString(SaveGameProgress::SAVEDATETIME_KEY);
+  clock->AdvanceSeconds(600.0);
+  LoadMenuScene();
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(rj::Prefs().GetString(SaveGameProgress::SAVEDATETIME_KEY), left) << "an offer alone moves nothing";
+  BackgroundFor(600.0);
+  EXPECT_EQ(rj::FindObjectsOfType<MoneyEarnedPanel>().size(), 1u) << "no second offer while one waits";
+  EXPECT_EQ(PanelText(), "200");
+
+  const std::uint64_t commits = rj::Prefs().commitCount();
+  Click("OfflineClaimButton");
+  EXPECT_EQ(rj::Prefs().commitCount(), commits + 1);
+  EXPECT_EQ(rj::Prefs().GetFloat(SaveGameProgress::CURRENCY_KEY, -1.0f), 200.0f);
+  EXPECT_NE(rj::Prefs().GetString(SaveGameProgress::SAVEDATETIME_KEY), left);
+  BackgroundFor(10.0);
+  EXPECT_EQ(Panel(), nullptr) << "the paid absence starts again";
+}
+
 TEST_F(OfflineEarningsTest, VideoDoublesTheOfflinePayout) {
   StartAnalytics();
   StartAds();

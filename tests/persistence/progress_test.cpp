@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +95,86 @@ TEST_F(ProgressTest, MissingLevelKeysLoadAsZero) {
   LoadGameProgress::LoadSavedGame();
   EXPECT_EQ(UpgradesManager::Instance().rampUpgrade->upgradeCount, 0);
   EXPECT_EQ(UpgradesManager::Instance().jetpackUpgrade->upgradeCount, 4);
+}
+
+TEST_F(ProgressTest, SaveIsOneCommitAndAnUnchangedSaveWritesNothing) {
+  CreateUpgrades();
+  CurrencyManager::Instance().Set(5810.0f);
+  UpgradesManager::Instance().rampUpgrade->upgradeCount = 5;
+  const std::uint64_t before = store->commits();
+  SaveGameProgress::Save();
+  EXPECT_EQ(store->commits(), before + 1);
+  SaveGameProgress::Save();
+  EXPECT_EQ(store->commits(), before + 1);
+  CurrencyManager::Instance().Set(527.0f);
+  UpgradesManager::Instance().jetpackUpgrade->upgradeCount = 3;
+  SaveGameProgress::Save();
+  EXPECT_EQ(store->commits(), before + 2);
+}
+
+// A stored level outside 0 to the maximum is refused: logged, and reset in the
+// upgrade and the store to the last sound level that key held.
+TEST_F(ProgressTest, StoredLevelOutsideTheRangeIsResetToTheLastSoundOne) {
+  LoadGameProgress::ResetLastSoundLevelsForTests();
+  struct Case {
+    int stored;
+    int expected;  // after a sound load of 12
+  };
+  const Case cases[] = {
+      {2147483647, 12}, {-2147483647 - 1, 12}, {-1, 12}, {UpgradeBase::kMaxLevel + 1, 12},
+      {UpgradeBase::kMaxLevel, UpgradeBase::kMaxLevel}, {0, 0},
+  };
+  CreateUpgrades();
+  UpgradesManager& upgrades = UpgradesManager::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    rj::Prefs().SetInt("jetpack_upgradeCount_v3", 12);
+    LoadGameProgress::LoadUpgrades();
+    ASSERT_EQ(upgrades.jetpackUpgrade->upgradeCount, 12);
+
+    rj::Prefs().SetInt("jetpack_upgradeCount_v3", c.stored);
+    rj::LogCapture log;
+    LoadGameProgress::LoadUpgrades();
+    EXPECT_EQ(upgrades.jetpackUpgrade->upgradeCount, c.expected);
+    EXPECT_EQ(rj::Prefs().GetInt("jetpack_upgradeCount_v3", -99), c.expected);
+    const bool refused = c.stored != c.expected;
+    EXPECT_EQ(log.CountContaining("Stored upgrade level " + std::to_string(c.stored) +
+                                  " under \"jetpack_upgradeCount_v3\" is outside 0 to 500; reset to 12."),
+              refused ? 1 : 0);
+  }
+  // With no sound level seen in this process, an unsound one resets to 0.
+  LoadGameProgress::ResetLastSoundLevelsForTests();
+  rj::Prefs().SetInt("rampSpeed_upgradeCount_v3", 2147483647);
+  LoadGameProgress::LoadUpgrades();
+  EXPECT_EQ(upgrades.rampUpgrade->upgradeCount, 0);
+}
+
+// At the maximum level nothing more is sold or granted, and every price and
+// power is still a finite number.
+TEST_F(ProgressTest, MaximumLevelStopsPurchasesAndKeepsEveryValueFinite) {
+  CreateUpgrades();
+  UpgradesManager& upgrades = UpgradesManager::Instance();
+  UpgradeBase* all[] = {upgrades.rampUpgrade.Get(), upgrades.jetpackUpgrade.Get(),
+                        upgrades.offlineEarningsUpgrade.Get()};
+  CurrencyManager::Instance().Set(3.0e38f);
+  for (UpgradeBase* u : all) {
+    u->upgradeCount = UpgradeBase::kMaxLevel;
+    EXPECT_TRUE(std::isfinite(u->UpgradeCost()));
+    u->BuyUpgrade();
+    u->IncreaseUpgradeLevel();
+    EXPECT_EQ(u->upgradeCount, UpgradeBase::kMaxLevel);
+  }
+  EXPECT_EQ(CurrencyManager::Instance().GetCurrentCurrency(), 3.0e38f);
+  EXPECT_TRUE(std::isfinite(upgrades.rampUpgrade->RampSpeed()));
+  EXPECT_TRUE(std::isfinite(upgrades.jetpackUpgrade->JetpackPower()));
+  EXPECT_TRUE(std::isfinite(upgrades.jetpackUpgrade->JetpackDuration()));
+  EXPECT_TRUE(std::isfinite(upgrades.offlineEarningsUpgrade->AmountPerMin()));
+  // One level below, a purchase still goes through.
+  upgrades.rampUpgrade->upgradeCount = UpgradeBase::kMaxLevel - 1;
+  CurrencyManager::Instance().Set(upgrades.rampUpgrade->UpgradeCost());
+  upgrades.rampUpgrade->BuyUpgrade();
+  EXPECT_EQ(upgrades.rampUpgrade->upgradeCount, UpgradeBase::kMaxLevel);
+  EXPECT_EQ(CurrencyManager::Instance().GetCurrentCurrency(), 0.0f);
 }
 
 TEST_F(ProgressTest, VisitTimeIsTheLocalBinaryForm) {

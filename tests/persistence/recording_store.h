@@ -3,6 +3,7 @@
 // default) and records every key written and how often the store was read, so
 // a test can check the exact key set and that a call did or did not touch it.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,6 +59,10 @@ class RecordingStore final : public rj::PreferenceStore {
   }
   void Save() override { inner_->Save(); }
 
+  /// Commits that reached the store behind this one.
+  std::uint64_t commits() const { return inner_->commitCount(); }
+  std::uint64_t commitCount() const override { return commits(); }
+
   /// Forgets the counters (not the values or the key set).
   void ClearCounters() {
     reads = 0;
@@ -71,6 +76,11 @@ class RecordingStore final : public rj::PreferenceStore {
   std::map<std::string, int> writesPerKey;
   int reads = 0;
   int writes = 0;
+
+ protected:
+  void BeginTransaction() override { inner_->BeginBatch(); }
+  void CommitTransaction(bool) override { inner_->CommitBatch(); }
+  void RunCheckpoint() override { inner_->Checkpoint(); }
 
  private:
   void Wrote(std::string_view key) {

@@ -91,6 +91,23 @@ TEST_F(SettingsSaveTest, FreshInstallWritesExactlyTheseKeys) {
   EXPECT_EQ(store->keys, expectedKeys);
 }
 
+// A fresh install writes its defaults in one commit; a later launch finds
+// them all and commits nothing.
+TEST_F(SettingsSaveTest, FreshInstallIsOneCommitAndALaterLaunchWritesNothing) {
+  Start();
+  EXPECT_EQ(store->commits(), 1u);
+  Relaunch();
+  Start();
+  EXPECT_EQ(store->commits(), 1u);
+  // A value changed between launches is the one thing written again.
+  rj::Prefs().SetInt("SHOW_FPS", 1);
+  const std::uint64_t before = store->commits();
+  Relaunch();
+  Start();
+  EXPECT_EQ(store->commits(), before + 1);
+  EXPECT_EQ(StoredInt("SHOW_FPS"), 0);
+}
+
 TEST_F(SettingsSaveTest, FreshInstallFieldsAndPhysics) {
   SettingsSave& s = Start();
   EXPECT_EQ(SettingsSave::GetInstance(), &s);

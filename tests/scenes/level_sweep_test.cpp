@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "economy/upgrade_base.h"
 #include "game_setup.h"
 #include "persistence/save_game_progress.h"
 #include "platform/engine/runtime.h"
@@ -122,8 +123,10 @@ TEST_F(LevelSweepTest, LevelsThatJammedOrFellBackFlyAtLeastAsFarAsTheLevelBelow)
   }
 }
 
-TEST_F(LevelSweepTest, LevelThousandFlightsStayFiniteAndLandInASaneTime) {
-  for (const auto& [ramp, jetpack] : {std::pair{1000, 0}, std::pair{0, 1000}, std::pair{1000, 1000}}) {
+// At the highest level a store may hold (a higher stored one is reset).
+TEST_F(LevelSweepTest, TopLevelFlightsStayFiniteAndLandInASaneTime) {
+  constexpr int top = UpgradeBase::kMaxLevel;
+  for (const auto& [ramp, jetpack] : {std::pair{top, 0}, std::pair{0, top}, std::pair{top, top}}) {
     SCOPED_TRACE("ramp " + std::to_string(ramp) + ", jetpack " + std::to_string(jetpack));
     const RoundReport r = PlayRound(ramp, jetpack, SimBot::Policy::HoldAfterRamp);
     EXPECT_TRUE(r.completed) << "abandoned after " << r.game_time_s << " s";

@@ -161,7 +161,8 @@ TEST_F(SimRunTest, TuningThatDoublesTheMoneyMultiplierDoublesTheFirstPayout) {
 }
 
 TEST_F(SimRunTest, RunawayFlightsStillReportValidJsonAndSayWhyTheyFailed) {
-  for (const char* levels : {"1000,0,0", "0,1000,0"}) {
+  // The highest levels a store may hold.
+  for (const char* levels : {"500,0,0", "0,500,0"}) {
     const Result r = Sim({"--rounds", "1", "--data-dir", Path(std::string("d") + levels[0]), "--json", "--no-upgrades",
                           "--levels", levels, "--max-round-seconds", "5", "--csv", Path("x.csv")});
     SCOPED_TRACE(levels);

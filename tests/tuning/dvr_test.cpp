@@ -8,6 +8,8 @@
 
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
+#include "platform/text/parse.h"
+#include "tuning/json_utils.h"
 #include "tuning/tuning_tables.h"
 
 namespace {
@@ -230,6 +232,121 @@ TEST_F(DvrTest, UpdatesReachMembersAndResetRestoresDefaults) {
   DVR::ResetForTests();
   EXPECT_EQ(static_cast<int64_t>(DVR::JETPACK_BASE_POWER), 3000);
   EXPECT_EQ(static_cast<double>(DVR::RAMP_POWER_MULTIPLIER), 1.1);
+}
+
+// Hostile values from the server or left in the store by an older build: each
+// is refused with a warning naming the variable and the value, is not stored,
+// and the variable keeps its last sound value.
+struct HostileCase {
+  const char* answer;  // a configuration answer carrying the value
+  const char* name;
+  const char* valueText;  // how the warning writes the value
+};
+const HostileCase kHostile[] = {
+    {R"({"res":{"I_JETPACK_BASE_PRICE":-1000}})", "I_JETPACK_BASE_PRICE", "-1000"},
+    {R"({"res":{"I_JETPACK_BASE_PRICE":-9223372036854775808}})", "I_JETPACK_BASE_PRICE", "-9223372036854775808"},
+    {R"({"res":{"F_RAMP_PRICE_LINEAR_FACTOR":-1}})", "F_RAMP_PRICE_LINEAR_FACTOR", "-1"},
+    {R"({"res":{"F_DRAG":-0.5}})", "F_DRAG", "-0.5"},
+    {R"({"res":{"F_GRAVITY":0}})", "F_GRAVITY", "0"},
+    {R"({"res":{"F_GRAVITY":-60}})", "F_GRAVITY", "-60"},
+    {R"({"res":{"F_RAMP_UPGRADE_MULTIPLIER":0.0}})", "F_RAMP_UPGRADE_MULTIPLIER", "0"},
+    {R"({"res":{"F_JETPACK_POWER_MULTIPLIER":-1.02}})", "F_JETPACK_POWER_MULTIPLIER", "-1.02"},
+    {R"({"res":{"F_JETPACK_LINEAR_FACTOR_2":-0.15}})", "F_JETPACK_LINEAR_FACTOR_2", "-0.15"},
+    {R"({"res":{"I_OFFLINE_EARNINGS_MAX_DELTA_TIME":-10800}})", "I_OFFLINE_EARNINGS_MAX_DELTA_TIME", "-10800"},
+    {R"({"res":{"I_RAMP_LVL_TO_REDUCE_MULTIPLIER":-9223372036854775808}})", "I_RAMP_LVL_TO_REDUCE_MULTIPLIER",
+     "-9223372036854775808"},
+    {R"({"res":{"I_BASE_CAR_SKIN":4294967296}})", "I_BASE_CAR_SKIN", "4294967296"},
+    {R"({"res":{"F_DISTANCE_TO_MONEY_MULTIPLIER":0}})", "F_DISTANCE_TO_MONEY_MULTIPLIER", "0"},
+};
+
+// The current value of a table variable, found by name in either registry.
+std::string CurrentText(const std::string& name) {
+  if (auto* v = DynamicVariable<int64_t>::dynamicVariables().Find(name)) return v->ToString();
+  return DynamicVariable<double>::dynamicVariables().Find(name)->ToString();
+}
+
+TEST_F(DvrTest, FetchedValueOutsideItsRangeIsRefusedAndNotStored) {
+  DVR::ConstructAll();
+  for (const HostileCase& c : kHostile) {
+    SCOPED_TRACE(c.answer);
+    DVR::ResetForTests();
+    DVR::ConstructAll();
+    rj::SetPrefs(nullptr);
+    const std::string before = CurrentText(c.name);
+    rj::LogCapture log;
+    KRSDK::JSONUtils::ExtractIDAndUpdateDynamicVariables(c.answer);
+    EXPECT_EQ(CurrentText(c.name), before);
+    EXPECT_FALSE(rj::Prefs().HasKey(std::string("DV_") + c.name));
+    bool named = false;
+    for (const auto& entry : log.lines()) {
+      named |= entry.level == rj::LogLevel::Warning && entry.text.find(c.name) != std::string::npos &&
+               entry.text.find(std::string("value ") + c.valueText + " ") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
+  }
+}
+
+TEST_F(DvrTest, RefusedValueKeepsTheLastSoundOneReceived) {
+  DVR::ConstructAll();
+  KRSDK::JSONUtils::ExtractIDAndUpdateDynamicVariables(R"({"res":{"I_JETPACK_BASE_PRICE":1200,"F_DRAG":0.3}})");
+  KRSDK::JSONUtils::ExtractIDAndUpdateDynamicVariables(R"({"res":{"I_JETPACK_BASE_PRICE":-5,"F_DRAG":-0.3}})");
+  EXPECT_EQ(static_cast<int64_t>(DVR::JETPACK_BASE_PRICE), 1200);
+  EXPECT_EQ(static_cast<double>(DVR::DRAG), 0.3);
+  EXPECT_EQ(rj::Prefs().GetString("DV_I_JETPACK_BASE_PRICE"), "1200");
+  EXPECT_EQ(rj::Prefs().GetString("DV_F_DRAG"), "0.3");
+  // Zero is a sound price and drag.
+  KRSDK::JSONUtils::ExtractIDAndUpdateDynamicVariables(R"({"res":{"I_JETPACK_BASE_PRICE":0,"F_DRAG":0.0}})");
+  EXPECT_EQ(static_cast<int64_t>(DVR::JETPACK_BASE_PRICE), 0);
+  EXPECT_EQ(static_cast<double>(DVR::DRAG), 0.0);
+}
+
+TEST_F(DvrTest, StoredValueOutsideItsRangeIsRefusedAndRemoved) {
+  struct Stored {
+    const char* key;
+    const char* text;
+  };
+  const Stored stored[] = {
+      {"DV_I_JETPACK_BASE_PRICE", "-1000"}, {"DV_I_RAMP_BASE_PRICE", "-9223372036854775808"},
+      {"DV_F_GRAVITY", "0"},               {"DV_F_DRAG", "-0.15"},
+      {"DV_F_RAMP_UPGRADE_MULTIPLIER", "NaN"}, {"DV_F_JETPACK_UPGRADE_MULTIPLIER", "inf"},
+      {"DV_F_OFFLINE_EARNINGS_UPGRADE_MULTIPLIER", "-Infinity"}, {"DV_F_RAMP_POWER_MULTIPLIER", "1e999"},
+  };
+  for (const Stored& s : stored) rj::Prefs().SetString(s.key, s.text);
+  rj::Prefs().SetString("DV_I_OFFLINE_EARNINGS_BASE_PRICE", "2500");  // sound: restored
+  DVR::ConstructAll();
+  rj::LogCapture log;
+  DynamicVariable<int64_t>::RestoreAll([](std::string_view t) { return rj::ParseInt64(t); });
+  DynamicVariable<double>::RestoreAll([](std::string_view t) { return rj::ParseDouble(t); });
+
+  EXPECT_EQ(static_cast<int64_t>(DVR::JETPACK_BASE_PRICE), 800);
+  EXPECT_EQ(static_cast<int64_t>(DVR::RAMP_BASE_PRICE), 600);
+  EXPECT_EQ(static_cast<int64_t>(DVR::GRAVITY), 60);
+  EXPECT_EQ(static_cast<double>(DVR::DRAG), 0.15);
+  EXPECT_EQ(static_cast<double>(DVR::RAMP_UPGRADE_MULTIPLIER), 1.08);
+  EXPECT_EQ(static_cast<double>(DVR::JETPACK_UPGRADE_MULTIPLIER), 1.08);
+  EXPECT_EQ(static_cast<double>(DVR::OFFLINE_EARNINGS_UPGRADE_MULTIPLIER), 1.1);
+  EXPECT_EQ(static_cast<double>(DVR::RAMP_POWER_MULTIPLIER), 1.1);
+  EXPECT_EQ(static_cast<int64_t>(DVR::OFFLINE_EARNINGS_BASE_PRICE), 2500);
+  for (const Stored& s : stored) {
+    SCOPED_TRACE(s.key);
+    // Either refused as out of range (and removed) or unreadable (and left as found).
+    const bool removed = !rj::Prefs().HasKey(s.key);
+    int refusals = 0;
+    for (const auto& entry : log.lines()) {
+      if (entry.level == rj::LogLevel::Warning && entry.text.find(std::string(s.key) + ":") != std::string::npos)
+        ++refusals;
+    }
+    if (removed) EXPECT_EQ(refusals, 1);
+    else EXPECT_EQ(rj::Prefs().GetString(s.key), s.text);
+  }
+}
+
+TEST_F(DvrTest, EveryDefaultLiesInItsRange) {
+  DVR::ConstructAll();
+  for (const auto& [name, v] : DynamicVariable<int64_t>::dynamicVariables().Entries())
+    EXPECT_TRUE(v->Range().Contains(*v)) << name;
+  for (const auto& [name, v] : DynamicVariable<double>::dynamicVariables().Entries())
+    EXPECT_TRUE(v->Range().Contains(*v)) << name;
 }
 
 }  // namespace

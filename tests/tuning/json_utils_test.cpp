@@ -59,7 +59,7 @@ TEST_F(JsonUtilsTest, NumberTextChoosesTheRegistry) {
       {R"({"res":{"F_RAMP_POWER_MULTIPLIER":1}})", false, "F_RAMP_POWER_MULTIPLIER"},  // double
       {R"({"res":{"F_RAMP_POWER_MULTIPLIER":1.0}})", true, "F_RAMP_POWER_MULTIPLIER"},
       {R"({"res":{"F_GRAVITY":45.0}})", false, "F_GRAVITY"},
-      {R"({"res":{"F_GRAVITY":-45}})", true, "F_GRAVITY"},
+      {R"({"res":{"F_GRAVITY":45}})", true, "F_GRAVITY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -69,7 +69,7 @@ TEST_F(JsonUtilsTest, NumberTextChoosesTheRegistry) {
   }
   EXPECT_EQ(static_cast<int64_t>(DVR::JETPACK_BASE_POWER), 2);
   EXPECT_EQ(static_cast<double>(DVR::RAMP_POWER_MULTIPLIER), 1.0);
-  EXPECT_EQ(static_cast<int64_t>(DVR::GRAVITY), -45);
+  EXPECT_EQ(static_cast<int64_t>(DVR::GRAVITY), 45);
 }
 
 TEST_F(JsonUtilsTest, NumberWithOnlyAnExponentReadsAsZeroInteger) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "tuning/dvr.h"
@@ -144,12 +145,18 @@ struct Reader {
   }
 };
 
+double ValidLo(const DynamicRange<int64_t>& r) { return static_cast<double>(r.min); }
+double ValidLo(const DynamicRange<double>& r) {
+  return r.minExclusive ? std::nextafter(r.min, std::numeric_limits<double>::infinity()) : r.min;
+}
+
 std::vector<TableVariable> TableVariables(bool progressionOnly) {
   std::vector<TableVariable> out;
   DVR::ConstructAll();
-#define FIT_LIST_VARIABLE(type, member, name, value)                                          \
+#define FIT_LIST_VARIABLE(type, member, name, value, range)                                   \
   if (!progressionOnly || (ShapesProgression(name) && !Unread(name)))                         \
-    out.push_back({name, std::is_integral_v<type>, static_cast<double>(static_cast<type>(value))});
+    out.push_back({name, std::is_integral_v<type>, static_cast<double>(static_cast<type>(value)), \
+                   ValidLo(range), static_cast<double>(range.max)});
   DVR_VARIABLES(FIT_LIST_VARIABLE)
 #undef FIT_LIST_VARIABLE
   return out;
@@ -171,9 +178,9 @@ std::vector<TableVariable> AllTableVariables() { return TableVariables(false); }
 Range DefaultRange(const TableVariable& v) {
   const double d = v.builtIn;
   if (!v.integer && d > 1 && d < 2) return {1.0, 1.0 + 2.0 * (d - 1.0)};
-  if (d == 0) return {0.0, v.integer ? 10.0 : 1.0};
+  if (d == 0) return {std::max(0.0, v.validLo), v.integer ? 10.0 : 1.0};
   const double a = d / 2, b = d * 2;
-  Range r{std::min(a, b), std::max(a, b)};
+  Range r{std::max(std::min(a, b), v.validLo), std::min(std::max(a, b), v.validHi)};
   if (v.integer) r = {std::ceil(r.lo), std::floor(r.hi)};
   return r;
 }
@@ -244,6 +251,8 @@ std::optional<Target> ParseTarget(std::string_view text, std::string& error) {
       Range r = DefaultRange(*v);
       double unusedWeight = 0;
       if (!range.is_null() && !in.RangeOf(range, "vary." + name, r, &unusedWeight)) return fail("");
+      if (r.lo < v->validLo || r.hi > v->validHi)
+        return fail("vary." + name + " leaves the values the configuration accepts for it");
       if (v->integer) r = {std::ceil(r.lo), std::floor(r.hi)};
       if (r.lo > r.hi) return fail("vary." + name + " holds no whole number");
       t.vary.push_back({name, v->integer, r.lo, r.hi, v->builtIn});

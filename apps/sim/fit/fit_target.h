@@ -69,6 +69,9 @@ struct TableVariable {
   std::string name;
   bool integer = false;
   double builtIn = 0;
+  /// The values the configuration path accepts for it (a lower bound that is
+  /// itself refused is moved just above it).
+  double validLo = -1e300, validHi = 1e300;
 };
 
 /// The tuning table's variables that shape the progression (flight, the three
@@ -77,7 +80,8 @@ std::vector<TableVariable> ProgressionVariables();
 /// Every variable of the tuning table, in table order.
 std::vector<TableVariable> AllTableVariables();
 /// The range a variable may move in when the target names none: about half to
-/// twice its default, and for growth factors (1 < d < 2) from 1 to 1 + 2(d - 1).
+/// twice its default, and for growth factors (1 < d < 2) from 1 to 1 + 2(d - 1),
+/// within the values the configuration path accepts.
 Range DefaultRange(const TableVariable& v);
 
 /// Parses a target; nullopt with `error` set when the text is not a valid target.

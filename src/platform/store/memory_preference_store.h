@@ -1,6 +1,7 @@
 #pragma once
 // A preference store that lives in memory only: the default store, and the one
-// tests use. Same read and write rules as the SQLite store; nothing outlives it.
+// tests use. Same read and write rules as the SQLite store, batches and commit
+// counts included; nothing outlives it.
 
 #include "platform/store/preference_store.h"
 #include "platform/store/preference_values.h"
@@ -18,14 +19,24 @@ class MemoryPreferenceStore final : public PreferenceStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") override {
     return values_.GetString(key, defaultValue);
   }
-  void SetInt(std::string_view key, int value) override { values_.Set(key, value); }
-  void SetFloat(std::string_view key, float value) override { values_.Set(key, value); }
+  void SetInt(std::string_view key, int value) override {
+    if (values_.Set(key, value)) NoteWrite();
+  }
+  void SetFloat(std::string_view key, float value) override {
+    if (values_.Set(key, value)) NoteWrite();
+  }
   void SetString(std::string_view key, std::string_view value) override {
-    values_.Set(key, std::string(value));
+    if (values_.Set(key, std::string(value))) NoteWrite();
   }
   bool HasKey(std::string_view key) override { return values_.Has(key); }
-  void DeleteKey(std::string_view key) override { values_.Erase(key); }
-  void DeleteAll() override { values_.Clear(); }
+  void DeleteKey(std::string_view key) override {
+    if (values_.Erase(key)) NoteWrite();
+  }
+  void DeleteAll() override {
+    if (values_.size() == 0) return;
+    values_.Clear();
+    NoteWrite();
+  }
   /// Nothing to flush.
   void Save() override {}
 

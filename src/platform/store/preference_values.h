@@ -24,10 +24,13 @@ class PreferenceValues {
   }
   std::string GetString(std::string_view key, std::string_view defaultValue) const;
 
-  /// Stores `value` under `key`, replacing a value of any type.
-  void Set(std::string_view key, PreferenceValue value);
+  /// Stores `value` under `key`, replacing a value of any type. Returns false
+  /// when the key already held exactly this value with this type (a float
+  /// compares bit for bit).
+  bool Set(std::string_view key, PreferenceValue value);
   bool Has(std::string_view key) const { return map_.find(key) != map_.end(); }
-  void Erase(std::string_view key);
+  /// Returns whether the key was there.
+  bool Erase(std::string_view key);
   void Clear() { map_.clear(); }
   std::size_t size() const { return map_.size(); }
   /// Calls `f(key, value)` for every entry, in no particular order.

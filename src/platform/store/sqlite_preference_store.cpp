@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <ctime>
 #include <system_error>
@@ -27,7 +29,9 @@ constexpr int kBusyTimeoutMs = 200;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kUpsertSql = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kSelectSql = "SELECT key, type, value FROM prefs";
@@ -79,16 +83,64 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
   return target;
 }
 
+// A store file of 0 bytes with no WAL that could fill it holds nothing a store
+// ever wrote (the store writes its header when it first opens the file).
+bool IsEmptyStoreFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != 0 || ec) return false;
+  const std::filesystem::path wal = file.string() + "-wal";
+  const auto walSize = std::filesystem::file_size(wal, ec);
+  return ec || walSize == 0;
+}
+
+// A new store file is made whole beside its final name and renamed into
+// place, so a process killed while creating it never leaves an empty or
+// half-made store behind. A file that cannot be made this way is left to the
+// open, which reports why.
+void CreateIfMissing(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) || ec) return;
+  const std::string draft = file.string() + ".new";
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(draft + suffix, ec);
+  sqlite3* db = nullptr;
+  bool made = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  // The header alone (in WAL mode) makes the file a store; the table is made
+  // by the open, like any missing table.
+  made = made && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+  // Closing the only connection copies the WAL into the file and removes it.
+  made = sqlite3_close(db) == SQLITE_OK && made;
+  if (made) std::filesystem::rename(draft, file, ec);
+  if (!made || ec) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(draft + suffix, ec);
+  }
+}
+
+std::uint64_t KillAfterCommitFromEnvironment() {
+  const char* text = std::getenv(SqlitePreferenceStore::kKillAfterCommitVariable);
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text, &end, 10);
+  return end != nullptr && *end == '\0' ? n : 0;
+}
+
 }  // namespace
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : path_(std::move(file)) {
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file)
+    : path_(std::move(file)), killAfterCommit_(KillAfterCommitFromEnvironment()) {
+  if (IsEmptyStoreFile(path_)) {
+    const std::filesystem::path moved = MoveAside(path_);
+    Log::Error("Preference store " + path_.string() + " is empty (0 bytes, no WAL); moved it to " +
+               moved.string() + " and started a fresh store.");
+  }
   std::string error;
+  CreateIfMissing(path_);
   OpenResult result = Open(error);
   if (result == OpenResult::kUnreadable) {
     Close();
     const std::filesystem::path moved = MoveAside(path_);
     Log::Error("Preference store " + path_.string() + " is not a readable database (" + error +
                "); moved it to " + moved.string() + " and started a fresh store.");
+    CreateIfMissing(path_);
     result = Open(error);
   }
   if (result != OpenResult::kOk) {
@@ -146,7 +198,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& error
     }
   }
   for (auto [sql, statement] : {std::pair{kUpsertSql, &upsert_}, std::pair{kDeleteSql, &delete_},
-                                std::pair{kDeleteAllSql, &deleteAll_}}) {
+                                std::pair{kDeleteAllSql, &deleteAll_}, std::pair{"BEGIN", &begin_},
+                                std::pair{"COMMIT", &commit_}, std::pair{"ROLLBACK", &rollback_}}) {
     code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
     if (code != SQLITE_OK) {
       error = sqlite3_errmsg(db_);
@@ -193,7 +246,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Load(std::string& error
 }
 
 void SqlitePreferenceStore::Close() {
-  for (sqlite3_stmt** statement : {&upsert_, &delete_, &deleteAll_}) {
+  if (transactionOpen_ && commit_) {
+    sqlite3_step(commit_);
+    transactionOpen_ = false;
+  }
+  for (sqlite3_stmt** statement : {&upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -204,12 +261,24 @@ void SqlitePreferenceStore::Close() {
 
 void SqlitePreferenceStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
   const int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
   if (code != SQLITE_DONE) {
+    fileBehind_ = true;
     Log::Error("Preference store " + path_.string() + ": " + std::string(what) +
                (key.empty() ? std::string() : " " + Quote(key)) + " failed (" +
                sqlite3_errmsg(db_) + "); the change is kept in memory only.");
+    return;
   }
+  NoteWrite();
+}
+
+bool SqlitePreferenceStore::Exec(sqlite3_stmt* statement, std::string_view what) {
+  const int code = sqlite3_step(statement);
   sqlite3_reset(statement);
+  if (code == SQLITE_DONE) return true;
+  Log::Error("Preference store " + path_.string() + ": " + std::string(what) + " failed (" + sqlite3_errmsg(db_) +
+             ").");
+  return false;
 }
 
 template <typename BindValue>
@@ -222,32 +291,61 @@ void SqlitePreferenceStore::Upsert(std::string_view key, int type, BindValue bin
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-  values_.Set(key, value);
+  if (!values_.Set(key, value) && !fileBehind_) return;
   Upsert(key, kTypeInt, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-  values_.Set(key, value);
+  if (!values_.Set(key, value) && !fileBehind_) return;
   const auto bits = static_cast<sqlite3_int64>(std::bit_cast<std::uint32_t>(value));
   Upsert(key, kTypeFloat, [bits](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, bits); });
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  values_.Set(key, std::string(value));
+  if (!values_.Set(key, std::string(value)) && !fileBehind_) return;
   Upsert(key, kTypeString, [value](sqlite3_stmt* s) { BindText(s, 3, value); });
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-  values_.Erase(key);
+  if (!values_.Erase(key) && !fileBehind_) return;
   if (!db_) return;
   BindText(delete_, 1, key);
   Run(delete_, "delete of key", key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
+  if (values_.size() == 0 && !fileBehind_) return;
   values_.Clear();
   if (!db_) return;
   Run(deleteAll_, "delete of all keys", "");
+}
+
+void SqlitePreferenceStore::BeginTransaction() {
+  if (!db_) return;
+  transactionOpen_ = Exec(begin_, "start of a batch");
+}
+
+void SqlitePreferenceStore::CommitTransaction(bool /*wrote*/) {
+  if (!db_ || !transactionOpen_) return;
+  transactionOpen_ = false;
+  if (Exec(commit_, "commit of a batch")) return;
+  // Nothing of the batch reached the file; its values stay in memory.
+  fileBehind_ = true;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_step(rollback_), sqlite3_reset(rollback_);
+  Log::Error("Preference store " + path_.string() + ": the batch's changes are kept in memory only.");
+}
+
+void SqlitePreferenceStore::RunCheckpoint() {
+  if (!db_) return;
+  const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    Log::Warning("Preference store " + path_.string() + ": checkpoint of the WAL failed (" + sqlite3_errmsg(db_) +
+                 ").");
+  }
+}
+
+void SqlitePreferenceStore::OnCommitted(std::uint64_t number) {
+  if (killAfterCommit_ != 0 && number == killAfterCommit_) std::raise(SIGKILL);
 }
 
 }  // namespace rj

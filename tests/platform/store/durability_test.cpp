@@ -90,5 +90,42 @@ TEST(SqlitePreferenceStoreDurability, EveryReportedWriteSurvivesSigkill) {
   EXPECT_GT(lastReported.back(), 100);
 }
 
+// A batch is all or nothing under SIGKILL: a writer that keeps two keys equal
+// in every batch, killed mid-loop again and again, never leaves them apart.
+TEST(SqlitePreferenceStoreDurability, KilledBatchLeavesAllOrNothing) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir / "prefs.sqlite";
+  int lastTotal = 0;
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const pid_t child = fork();
+    if (child == 0) {
+      Log::SetEcho(false);
+      SqlitePreferenceStore store(file);
+      for (int i = store.GetInt("total", 0) + 1;; ++i) {
+        PreferenceBatch batch(store);
+        store.SetInt("cash", i);
+        for (int k = 0; k < 20; ++k) store.SetString("filler" + std::to_string(k), std::to_string(i));
+        store.SetInt("level", i);
+        store.SetInt("total", i);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60 + 40 * run));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SqlitePreferenceStore store(file);
+    const int total = store.GetInt("total", 0);
+    EXPECT_EQ(store.GetInt("cash", 0), total);
+    EXPECT_EQ(store.GetInt("level", 0), total);
+    EXPECT_EQ(store.GetString("filler19", "0"), std::to_string(total));
+    EXPECT_GE(total, lastTotal);
+    lastTotal = total;
+  }
+  EXPECT_GT(lastTotal, 50) << "the writers got well into their loops";
+}
+
 }  // namespace
 }  // namespace rj

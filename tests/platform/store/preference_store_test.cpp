@@ -94,6 +94,44 @@ TEST_P(PreferenceStoreRules, EmptyKeyAndEmptyStringAreOrdinaryValues) {
   EXPECT_EQ(s.GetString("k", "d"), "");
 }
 
+// A batch is one commit however many writes it holds and however deeply it
+// nests; a write of the value already held (same type, same bits) is none.
+TEST_P(PreferenceStoreRules, BatchesCommitOnceAndUnchangedWritesCommitNothing) {
+  PreferenceStore& s = *store_;
+  s.SetInt("a", 1);
+  EXPECT_EQ(s.commitCount(), 1u);
+  s.SetInt("a", 1);
+  s.DeleteKey("never there");
+  EXPECT_EQ(s.commitCount(), 1u);
+  s.SetFloat("a", 1.0f);  // another type is a change
+  EXPECT_EQ(s.commitCount(), 2u);
+  s.SetFloat("z", 0.0f);
+  s.SetFloat("z", -0.0f);  // another bit pattern is a change
+  EXPECT_EQ(s.commitCount(), 4u);
+  {
+    PreferenceBatch outer(s);
+    s.SetInt("b", 2);
+    {
+      PreferenceBatch inner(s);
+      s.SetString("c", "three");
+      s.DeleteKey("a");
+    }
+    EXPECT_TRUE(s.InBatch());
+    EXPECT_EQ(s.commitCount(), 4u) << "nothing commits before the outermost batch ends";
+    EXPECT_EQ(s.GetString("c"), "three") << "the batch reads its own writes";
+  }
+  EXPECT_FALSE(s.InBatch());
+  EXPECT_EQ(s.commitCount(), 5u);
+  {
+    PreferenceBatch unchanged(s);
+    s.SetInt("b", 2);
+    s.Checkpoint();
+  }
+  EXPECT_EQ(s.commitCount(), 5u) << "a batch that changed nothing commits nothing";
+  EXPECT_EQ(s.GetInt("b"), 2);
+  EXPECT_FALSE(s.HasKey("a"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreRules,
     ::testing::Values(

@@ -181,6 +181,54 @@ TEST(SqlitePreferenceStore, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
+// A store file of 0 bytes (truncated, or a stray empty file) holds no store:
+// it is moved aside with a log line rather than silently taken as a new store.
+// A 0-byte file whose WAL holds the writes is a store, and opens with them.
+TEST(SqlitePreferenceStore, EmptyFileIsMovedAsideWithALogLine) {
+  testing::TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  WriteFile(file, "");
+  LogCapture log;
+  {
+    SqlitePreferenceStore store(file);
+    EXPECT_TRUE(store.IsPersistent());
+    store.SetInt("fresh", 1);
+  }
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_NE(log.lines()[0].text.find("is empty (0 bytes, no WAL); moved it to"), std::string::npos);
+  const auto copies = CorruptCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(fs::file_size(copies[0]), 0u);
+  log.Clear();
+  SqlitePreferenceStore reopened(file);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(reopened.GetInt("fresh"), 1);
+}
+
+// After a checkpoint the main file holds every value: the WAL can go.
+TEST(SqlitePreferenceStore, CheckpointLeavesNothingInTheWalThatTheMainFileLacks) {
+  testing::TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  const fs::path copy = dir / "copy.sqlite";
+  {
+    SqlitePreferenceStore store(file);
+    {
+      PreferenceBatch batch(store);
+      for (int i = 0; i < 50; ++i) store.SetInt("k" + std::to_string(i), i);
+    }
+    store.Checkpoint();
+    store.SetInt("after", 1);  // only in the WAL
+    // The open store's main file, copied without its WAL, as a lost WAL leaves it.
+    fs::copy_file(file, copy);
+    store.SetInt("k0", 100);
+  }
+  SqlitePreferenceStore reopened(copy);
+  EXPECT_TRUE(reopened.IsPersistent());
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(reopened.GetInt("k" + std::to_string(i), -1), i);
+  EXPECT_FALSE(reopened.HasKey("after"));
+}
+
 TEST(SqlitePreferenceStore, SecondCorruptionInTheSameSecondGetsItsOwnName) {
   testing::TempDir dir;
   const fs::path file = dir / "prefs.sqlite";
