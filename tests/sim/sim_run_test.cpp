@@ -139,7 +139,7 @@ TEST_F(SimRunTest, CsvAndReportMatchTheJsonAndASecondRunCarriesOnTheCurve) {
     const auto distance = doc.select_nodes("//svg[@data-series='distance_m']//circle");
     const auto& source = file == std::string("a.html") ? rounds : JsonLines(second.out);
     for (int i = 0; i < count; ++i)
-      EXPECT_EQ(distance[i].node().attribute("data-value").value(), source[i]["distance_m"].dump());
+      EXPECT_DOUBLE_EQ(distance[i].node().attribute("data-value").as_double(), source[i]["distance_m"].get<double>());
   }
 }
 
