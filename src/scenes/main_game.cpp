@@ -109,7 +109,7 @@ struct LevelValues {
   float crateMass = 8.0f;           // light enough to scatter when the soapbox ploughs through
   float atmosphereBlendSpeed = 0.8f;  // the sky turns in a little over a second
   float landingZoneHeight = 1.2f;   // touch-down volume: the chassis rides ~0.5 above the ground
-  float jetpackMaxDuration = 1.5f;  // fuel cap: reached at level 4, so levels add thrust, not minutes of climb
+  float jetpackMaxDuration = 1.35f;  // fuel cap: reached at level 3, so levels add thrust, not minutes of climb
   // The jetpack always pushes up too, but its fuel cap keeps each climb short: distance then grows
   // with the thrust, roughly linearly in the level, and every flight stays near the ground.
   JetpackUpgrade::UpForceState jetpackUpForce = JetpackUpgrade::UpForceState::ENABLED;
