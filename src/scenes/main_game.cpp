@@ -109,7 +109,10 @@ struct LevelValues {
   float crateMass = 8.0f;           // light enough to scatter when the soapbox ploughs through
   float atmosphereBlendSpeed = 0.8f;  // the sky turns in a little over a second
   float landingZoneHeight = 1.2f;   // touch-down volume: the chassis rides ~0.5 above the ground
-  float jetpackMaxDuration = 8.0f;  // fuel cap of the jetpack upgrade: flights stay a few seconds
+  float jetpackMaxDuration = 1.35f;  // fuel cap: reached at level 3, so levels add thrust, not minutes of climb
+  // The jetpack always pushes up too, but its fuel cap keeps each climb short: distance then grows
+  // with the thrust, roughly linearly in the level, and every flight stays near the ground.
+  JetpackUpgrade::UpForceState jetpackUpForce = JetpackUpgrade::UpForceState::ENABLED;
   // CustomizationManager (the scene's record of hand-set tuning values).
   rj::Vector3 takeOffCameraOffset{4.0f, 8.0f, -13.0f};  // x mirrored for the left-hand sets
   float takeOffCameraDamping = 0.1f;                   // s
@@ -671,6 +674,7 @@ void BuildMainGame(rj::Scene& scene) {
   ramp.moveBackPerLevel = kLevel.moveBackPerLevel;
   auto& jetpack = upgradesObject.AddComponent<JetpackUpgrade>();
   jetpack.maxDuration = kLevel.jetpackMaxDuration;
+  jetpack.upForce = kLevel.jetpackUpForce;
   auto& offline = upgradesObject.AddComponent<OfflineEarningsUpgrade>();
   auto& upgrades = upgradesObject.AddComponent<UpgradesManager>();
   upgrades.rampUpgrade = rj::MakeHandle(&ramp);

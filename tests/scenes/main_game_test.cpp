@@ -254,7 +254,7 @@ TEST_F(MainGameTest, TenRoundsGrowCashLevelsAndDistanceAndTheServicesSeeEachRoun
     if (hundreds > best) ++newHundreds;
     best = std::max(best, hundreds);
   }
-  EXPECT_GE(newHundreds, 8);
+  EXPECT_GE(newHundreds, 5) << "the curve passes a new hundred metres in most early rounds";
   EXPECT_EQ(distanceReports, newHundreds);
   std::vector<std::string> jumps;
   for (const std::string& line : lines("sdk-session-recording.jsonl")) {

@@ -139,7 +139,7 @@ TEST_F(SimRunTest, CsvAndReportMatchTheJsonAndASecondRunCarriesOnTheCurve) {
     const auto distance = doc.select_nodes("//svg[@data-series='distance_m']//circle");
     const auto& source = file == std::string("a.html") ? rounds : JsonLines(second.out);
     for (int i = 0; i < count; ++i)
-      EXPECT_EQ(distance[i].node().attribute("data-value").value(), source[i]["distance_m"].dump());
+      EXPECT_DOUBLE_EQ(distance[i].node().attribute("data-value").as_double(), source[i]["distance_m"].get<double>());
   }
 }
 
@@ -288,3 +288,53 @@ TEST_F(SimRunTest, ReadmeExamplesAreWhatTheSimPrints) {
 }
 
 }  // namespace
+
+// The default game's progression, played by the hold bot from a fresh data folder: a first
+// round of 100 to 200 m; with the payout videos round 10 at most 8 times round 1, round 30 at
+// most 30 times and still further than round 20; without them round 10 at least twice round 1;
+// from round 4 on at most 6 levels a round, and at least two rounds in three buying one.
+TEST_F(SimRunTest, DefaultProgressionGrowsSlowlyAndKeepsBuyingWithAndWithoutVideos) {
+  struct Curve {
+    std::vector<double> distance;
+    std::vector<int> levels;
+    std::string table;
+  };
+  const auto play = [&](bool videos) {
+    std::vector<std::string> args{"--rounds", "30", "--json", "--data-dir", Path(videos ? "videos" : "plain")};
+    if (!videos) args.push_back("--no-videos");
+    const Result r = Sim(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Curve c;
+    std::ostringstream table;
+    table << (videos ? "with videos" : "without videos") << " (round: distance m / levels bought)\n";
+    for (const nlohmann::json& j : JsonLines(r.out)) {
+      c.distance.push_back(j["distance_m"].get<double>());
+      c.levels.push_back(j["levels_bought"].get<int>());
+      table << ' ' << j["round"].get<int>() << ": " << std::lround(c.distance.back()) << '/' << c.levels.back();
+    }
+    c.table = table.str() + "\n";
+    return c;
+  };
+  const Curve withVideos = play(true), plain = play(false);
+  ASSERT_EQ(withVideos.distance.size(), 30u) << withVideos.table;
+  ASSERT_EQ(plain.distance.size(), 30u) << plain.table;
+  const std::string curves = withVideos.table + plain.table;
+
+  const double first = withVideos.distance[0];
+  EXPECT_GE(first, 100.0) << curves;
+  EXPECT_LE(first, 200.0) << curves;
+  EXPECT_LE(withVideos.distance[9], 8 * first) << curves;
+  EXPECT_LE(withVideos.distance[29], 30 * first) << curves;
+  EXPECT_GT(withVideos.distance[29], withVideos.distance[19]) << curves;
+  EXPECT_GE(plain.distance[9], 2 * plain.distance[0]) << curves;
+  for (const Curve* c : {&withVideos, &plain}) {
+    int buying = 0;
+    std::string overSix;
+    for (size_t i = 3; i < c->levels.size(); ++i) {
+      if (c->levels[i] > 6) overSix += " " + std::to_string(i + 1);
+      if (c->levels[i] >= 1) ++buying;
+    }
+    EXPECT_EQ(overSix, "") << "rounds buying more than 6 levels\n" << curves;
+    EXPECT_GE(3 * buying, 2 * 27) << curves;
+  }
+}
