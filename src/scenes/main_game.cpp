@@ -646,6 +646,7 @@ void BuildMainGame(rj::Scene& scene) {
   scoreTextObject.transform().SetLocalPosition({0, 6, 0});
   auto& scoreText = scoreTextObject.AddComponent<rj::TextMeshWorld>();
   scoreText.SetCharacterSize(1.5f);
+  scoreText.SetKeepInFrame(true);  // the distance beside the vehicle is always read whole
   score.scoreObject = scoreDisplay.handle();
   score.scoreText = rj::MakeHandle(&scoreText);
   rj::ObjectTemplate marker;
