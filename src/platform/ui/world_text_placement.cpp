@@ -51,7 +51,11 @@ WorldTextPlacement PlaceWorldText(const TextMeshWorld& text, const Camera& camer
     hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
   }
   out.block = Rect::MinMax(lo, hi);
-  if (out.inFront && text.keepInFrame()) out.shift = ShiftIntoFrame(out.block, frame);
+  if (out.inFront && text.keepInFrame()) {
+    // A margin of kFrameMargin of the frame's shorter side keeps the text off the very edge.
+    const float m = std::min(frame.width, frame.height) * kFrameMargin;
+    out.shift = ShiftIntoFrame(out.block, {frame.x + m, frame.y + m, frame.width - 2 * m, frame.height - 2 * m});
+  }
   return out;
 }
 

@@ -4,7 +4,7 @@
 // one line `characterSize` metres high before the object's scale) is
 // projected by the camera. A text that keeps itself in frame is then moved in
 // the screen's plane by the least amount that brings its whole block inside
-// the frame, so a label beside a moving object never leaves the picture.
+// the frame (less a small margin), so a label beside a moving object never leaves the picture.
 
 #include "platform/math/vector.h"
 #include "platform/ui/rect.h"
@@ -14,6 +14,10 @@ namespace rj {
 class Camera;
 class FontMetrics;
 class TextMeshWorld;
+
+/// Margin kept between a text kept in frame and the frame's edges, as a
+/// fraction of the frame's shorter side.
+inline constexpr float kFrameMargin = 0.03f;
 
 struct WorldTextPlacement {
   /// Every corner of the block lies in front of the camera's near plane.

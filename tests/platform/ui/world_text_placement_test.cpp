@@ -79,7 +79,7 @@ TEST_F(WorldTextTest, LabelCutByTheRightEdgeIsAFaultUnlessKeptInFrame) {
   const WorldTextPlacement p = PlaceWorldText(cut, *camera_, font_, {0, 0, 1080, 1920});
   EXPECT_GT(p.block.x + p.block.width, 1080.0f);  // as projected, it reaches past the edge
   EXPECT_LT(p.shift.x, 0.0f);
-  EXPECT_NEAR(p.drawn().x + p.drawn().width, 1080.0f, 0.01f);  // moved just inside
+  EXPECT_NEAR(p.drawn().x + p.drawn().width, 1080.0f - 1080.0f * kFrameMargin, 0.01f);  // moved just inside
   EXPECT_FLOAT_EQ(p.shift.y, 0.0f);
 }
 
