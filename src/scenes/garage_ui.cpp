@@ -212,11 +212,23 @@ struct PageParts {
   std::vector<rj::Handle<DisableAndEnableUI>> tinted;
 };
 
+// Where a tab page lies on the garage screen.
+constexpr rj::Vector2 kPageMin{0.03f, 0.28f}, kPageMax{0.97f, 0.82f};
+
+// The open tab's mark: a gold bar under its button, from `tabMinX` to
+// `tabMaxX` of the screen's width, on that tab's page (only the open page shows).
+void MarkTab(UiBuilder& ui, rj::GameObject& page, float tabMinX, float tabMaxX) {
+  const float w = kPageMax.x - kPageMin.x, h = kPageMax.y - kPageMin.y;
+  ui.AddImage(page, "OpenTabMark", {(tabMinX - kPageMin.x) / w, (0.821f - kPageMin.y) / h},
+              {(tabMaxX - kPageMin.x) / w, (0.829f - kPageMin.y) / h}, kGold)
+      .SetRaycastTarget(false);
+}
+
 // A tab page: the tiles in rows of three, then the random-unlock button with its price.
 PageParts BuildPage(UiBuilder& ui, rj::GameObject& screen, const std::string& name, const char* tilePrefix,
                     const std::vector<Item>& items) {
   PageParts parts{};
-  rj::GameObject& page = ui.AddGroup(screen, name, {0.03f, 0.28f}, {0.97f, 0.82f});
+  rj::GameObject& page = ui.AddGroup(screen, name, kPageMin, kPageMax);
   parts.page = &page;
   const int rows = items.empty() ? 1 : static_cast<int>((items.size() + kColumns - 1) / kColumns);
   for (size_t i = 0; i < items.size(); ++i)
@@ -309,6 +321,9 @@ void BuildGarage(rj::Scene& scene, GameManager& game) {
   PageParts soapboxes = BuildPage(ui, screen, "SoapboxPage", "Soapbox", cars);
   PageParts riders = BuildPage(ui, screen, "CharacterPage", "Character", characters);
   PageParts particles = BuildPage(ui, screen, "ParticlePage", "Particle", trails);
+  MarkTab(ui, *soapboxes.page, 0.03f, 0.34f);
+  MarkTab(ui, *riders.page, 0.345f, 0.655f);
+  MarkTab(ui, *particles.page, 0.66f, 0.97f);
   controller.soapboxButtons = soapboxes.tiles;
   controller.characterButtons = riders.tiles;
   controller.particlesButtons = particles.tiles;
