@@ -180,7 +180,15 @@ GarageButton& BuildTile(UiBuilder& ui, rj::GameObject& page, const std::string& 
 
   rj::GameObject& locked = ui.AddImage(object, "Locked", {0, 0}, {1, 1}, kLockedCover).gameObject();
   locked.GetComponent<rj::Image>()->SetRaycastTarget(false);
-  rj::Text& count = ui.AddText(locked, "VideoCount", "x0", {0.1f, 0.42f}, {0.9f, 0.72f}, 64, kCash);
+  // A locked item is shown too, smaller, so the player sees what a video or
+  // the random unlock would bring.
+  rj::Image& teaser = ui.AddImage(locked, "Picture", {0.2f, 0.28f}, {0.8f, 0.6f}, picture.color());
+  teaser.SetRaycastTarget(false);
+  if (shown) {
+    ui.AddGroup(teaser.gameObject(), "Preview", {0, 0}, {1, 1}).AddComponent<rj::ModelPreview>().subject =
+        item.subject;
+  }
+  rj::Text& count = ui.AddText(locked, "VideoCount", "x0", {0.1f, 0.61f}, {0.9f, 0.75f}, 64, kCash);
   rj::Image& badge = ui.AddImage(locked, "VideoBadge", {0.1f, 0.76f}, {0.9f, 0.96f}, kVideo);
   badge.SetRaycastTarget(false);
   ui.AddLocalizedText(badge.gameObject(), "Text", "WATCH_VIDEO", "WATCH VIDEO", {0, 0}, {1, 1}, 28)
