@@ -310,7 +310,8 @@ void BuildSettingsButton(GameManager& game, PauseMenu& pause) {
   rj::GameObject& holder = rj::GameObject::Create("SettingsButtonHolder", &menu->transform());
   UiBuilder ui(holder);  // fills the menu; only the button takes touches
   rj::Button& button =
-      ui.AddLocalizedButton(holder, "SettingsButton", "SETTINGS", "SETTINGS", {0.75f, 0.95f}, {0.98f, 0.99f}, kUiDark, 32);
+      // Wide enough for the longer words ("EINSTELLUNGEN", "CONFIGURAÇÕES") at a readable size.
+      ui.AddLocalizedButton(holder, "SettingsButton", "SETTINGS", "SETTINGS", {0.7f, 0.945f}, {0.98f, 0.99f}, kUiDark, 32);
   if (rj::Text* label = UiBuilder::ButtonLabel(button)) label->SetResizeTextForBestFit(true);
   OnClick(button, pause, [](PauseMenu& p) { p.OnPausePressed(); });
 }
