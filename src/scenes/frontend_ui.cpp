@@ -31,6 +31,8 @@ constexpr rj::Color kPanel{0.12f, 0.15f, 0.24f, 0.97f};
 constexpr rj::Color kScreen{0.12f, 0.15f, 0.24f, 1};
 constexpr rj::Color kRow{0.18f, 0.21f, 0.32f, 1};
 constexpr rj::Color kBox{0.35f, 0.38f, 0.46f, 1};
+// The settings box of the pause menu, on the screen; the language list takes its place.
+constexpr rj::Vector2 kSettingsBoxMin{0.1f, 0.26f}, kSettingsBoxMax{0.9f, 0.8f};
 constexpr rj::Color kCheck{0.3f, 0.8f, 0.35f, 1};
 constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
 constexpr rj::Color kButton{0.2f, 0.45f, 0.85f, 1};
@@ -245,7 +247,8 @@ rj::GameObject& BuildDevMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& p
 // The language list over the pause menu.
 rj::GameObject& BuildLanguageMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& pause) {
   rj::GameObject& list = ui.AddImage(parent, "LanguageMenu", {0, 0}, {1, 1}, kShade).gameObject();
-  rj::GameObject& box = ui.AddImage(list, "Box", {0.15f, 0.22f}, {0.85f, 0.78f}, kPanel).gameObject();
+  // In the settings box's place and opaque, so the list replaces it rather than sitting on it.
+  rj::GameObject& box = ui.AddImage(list, "Box", kSettingsBoxMin, kSettingsBoxMax, kScreen).gameObject();
   ui.AddLocalizedText(box, "Title", "LANGUAGE", "LANGUAGE", {0.05f, 0.87f}, {0.95f, 0.97f}, 60, kGold);
   for (size_t i = 0; i < kLanguages.size(); ++i) {
     const float top = 0.85f - 0.11f * static_cast<float>(i);
@@ -270,25 +273,26 @@ PauseMenu& BuildPauseMenu(rj::Scene& scene) {
   auto& pause = ui.root().AddComponent<PauseMenu>();
 
   rj::GameObject& panel = ui.AddImage(ui.root(), "PauseMenu", {0, 0}, {1, 1}, kShade).gameObject();
-  rj::GameObject& box = ui.AddImage(panel, "Box", {0.1f, 0.2f}, {0.9f, 0.8f}, kPanel).gameObject();
-  ui.AddLocalizedText(box, "Title", "SETTINGS", "SETTINGS", {0.05f, 0.87f}, {0.95f, 0.97f}, 72, kGold);
+  rj::GameObject& box = ui.AddImage(panel, "Box", kSettingsBoxMin, kSettingsBoxMax, kPanel).gameObject();
+  ui.AddLocalizedText(box, "Title", "SETTINGS", "SETTINGS", {0.05f, 0.86f}, {0.95f, 0.97f}, 72, kGold);
 
   rj::Toggle& vibration =
-      AddToggle(ui, box, "VibrationToggle", "VIBRATION", "VIBRATION", {0.1f, 0.73f}, {0.9f, 0.83f}, 48);
+      AddToggle(ui, box, "VibrationToggle", "VIBRATION", "VIBRATION", {0.1f, 0.7f}, {0.9f, 0.81f}, 48);
   OnChange(vibration, pause, [](PauseMenu& p) { p.OnVibrationToggleClicked(); });
-  OnClick(ui.AddLocalizedButton(box, "Language", "LANGUAGE", "LANGUAGE", {0.1f, 0.6f}, {0.9f, 0.7f}, kButton), pause,
+  OnClick(ui.AddLocalizedButton(box, "Language", "LANGUAGE", "LANGUAGE", {0.1f, 0.556f}, {0.9f, 0.667f}, kButton), pause,
           [](PauseMenu& p) { p.OpenLanguageMenu(); });
-  OnClick(ui.AddLocalizedButton(box, "Privacy", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.1f, 0.47f}, {0.9f, 0.57f},
+  OnClick(ui.AddLocalizedButton(box, "Privacy", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.1f, 0.411f}, {0.9f, 0.522f},
                                 kButton),
           pause, [](PauseMenu& p) { p.OnGDPRClicked(); });
-  OnClick(ui.AddLocalizedButton(box, "Restart", "RESTART", "RESTART", {0.1f, 0.34f}, {0.9f, 0.44f}, kGrey), pause,
+  OnClick(ui.AddLocalizedButton(box, "Restart", "RESTART", "RESTART", {0.1f, 0.267f}, {0.9f, 0.378f}, kGrey), pause,
           [](PauseMenu& p) { p.RestartLevel(); });
-  OnClick(ui.AddLocalizedButton(box, "Resume", "RESUME", "RESUME", {0.1f, 0.17f}, {0.9f, 0.3f}, kGreen, 56), pause,
+  OnClick(ui.AddLocalizedButton(box, "Resume", "RESUME", "RESUME", {0.1f, 0.078f}, {0.9f, 0.222f}, kGreen, 56), pause,
           [](PauseMenu& p) { p.OnUnpausePressed(); });
 
   rj::GameObject& languages = BuildLanguageMenu(ui, panel, pause);
   rj::GameObject& dev = BuildDevMenu(ui, panel, pause);
-  rj::Button& openDev = ui.AddButton(box, "DevMenuButton", "DEV", {0.35f, 0.03f}, {0.65f, 0.12f}, kDebug, 40);
+  // Below the box, on the shade: only debug builds show it.
+  rj::Button& openDev = ui.AddButton(box, "DevMenuButton", "DEV", {0.35f, -0.14f}, {0.65f, -0.03f}, kDebug, 40);
   openDev.gameObject().AddComponent<HideIfDebug>();
   ShowOnClick(openDev, dev, true);
 
@@ -306,7 +310,8 @@ void BuildSettingsButton(GameManager& game, PauseMenu& pause) {
   rj::GameObject& holder = rj::GameObject::Create("SettingsButtonHolder", &menu->transform());
   UiBuilder ui(holder);  // fills the menu; only the button takes touches
   rj::Button& button =
-      ui.AddLocalizedButton(holder, "SettingsButton", "SETTINGS", "SETTINGS", {0.75f, 0.95f}, {0.98f, 0.99f}, kUiDark, 32);
+      // Wide enough for the longer words ("EINSTELLUNGEN", "CONFIGURAÇÕES") at a readable size.
+      ui.AddLocalizedButton(holder, "SettingsButton", "SETTINGS", "SETTINGS", {0.7f, 0.945f}, {0.98f, 0.99f}, kUiDark, 32);
   if (rj::Text* label = UiBuilder::ButtonLabel(button)) label->SetResizeTextForBestFit(true);
   OnClick(button, pause, [](PauseMenu& p) { p.OnPausePressed(); });
 }

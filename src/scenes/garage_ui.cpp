@@ -180,7 +180,15 @@ GarageButton& BuildTile(UiBuilder& ui, rj::GameObject& page, const std::string& 
 
   rj::GameObject& locked = ui.AddImage(object, "Locked", {0, 0}, {1, 1}, kLockedCover).gameObject();
   locked.GetComponent<rj::Image>()->SetRaycastTarget(false);
-  rj::Text& count = ui.AddText(locked, "VideoCount", "x0", {0.1f, 0.42f}, {0.9f, 0.72f}, 64, kCash);
+  // A locked item is shown too, smaller, so the player sees what a video or
+  // the random unlock would bring.
+  rj::Image& teaser = ui.AddImage(locked, "Picture", {0.2f, 0.28f}, {0.8f, 0.6f}, picture.color());
+  teaser.SetRaycastTarget(false);
+  if (shown) {
+    ui.AddGroup(teaser.gameObject(), "Preview", {0, 0}, {1, 1}).AddComponent<rj::ModelPreview>().subject =
+        item.subject;
+  }
+  rj::Text& count = ui.AddText(locked, "VideoCount", "x0", {0.1f, 0.61f}, {0.9f, 0.75f}, 64, kCash);
   rj::Image& badge = ui.AddImage(locked, "VideoBadge", {0.1f, 0.76f}, {0.9f, 0.96f}, kVideo);
   badge.SetRaycastTarget(false);
   ui.AddLocalizedText(badge.gameObject(), "Text", "WATCH_VIDEO", "WATCH VIDEO", {0, 0}, {1, 1}, 28)
@@ -212,11 +220,23 @@ struct PageParts {
   std::vector<rj::Handle<DisableAndEnableUI>> tinted;
 };
 
+// Where a tab page lies on the garage screen.
+constexpr rj::Vector2 kPageMin{0.03f, 0.28f}, kPageMax{0.97f, 0.82f};
+
+// The open tab's mark: a gold bar under its button, from `tabMinX` to
+// `tabMaxX` of the screen's width, on that tab's page (only the open page shows).
+void MarkTab(UiBuilder& ui, rj::GameObject& page, float tabMinX, float tabMaxX) {
+  const float w = kPageMax.x - kPageMin.x, h = kPageMax.y - kPageMin.y;
+  ui.AddImage(page, "OpenTabMark", {(tabMinX - kPageMin.x) / w, (0.821f - kPageMin.y) / h},
+              {(tabMaxX - kPageMin.x) / w, (0.829f - kPageMin.y) / h}, kGold)
+      .SetRaycastTarget(false);
+}
+
 // A tab page: the tiles in rows of three, then the random-unlock button with its price.
 PageParts BuildPage(UiBuilder& ui, rj::GameObject& screen, const std::string& name, const char* tilePrefix,
                     const std::vector<Item>& items) {
   PageParts parts{};
-  rj::GameObject& page = ui.AddGroup(screen, name, {0.03f, 0.28f}, {0.97f, 0.82f});
+  rj::GameObject& page = ui.AddGroup(screen, name, kPageMin, kPageMax);
   parts.page = &page;
   const int rows = items.empty() ? 1 : static_cast<int>((items.size() + kColumns - 1) / kColumns);
   for (size_t i = 0; i < items.size(); ++i)
@@ -309,6 +329,9 @@ void BuildGarage(rj::Scene& scene, GameManager& game) {
   PageParts soapboxes = BuildPage(ui, screen, "SoapboxPage", "Soapbox", cars);
   PageParts riders = BuildPage(ui, screen, "CharacterPage", "Character", characters);
   PageParts particles = BuildPage(ui, screen, "ParticlePage", "Particle", trails);
+  MarkTab(ui, *soapboxes.page, 0.03f, 0.34f);
+  MarkTab(ui, *riders.page, 0.345f, 0.655f);
+  MarkTab(ui, *particles.page, 0.66f, 0.97f);
   controller.soapboxButtons = soapboxes.tiles;
   controller.characterButtons = riders.tiles;
   controller.particlesButtons = particles.tiles;

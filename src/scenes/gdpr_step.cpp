@@ -139,19 +139,23 @@ void BuildGDPRStep(rj::Scene& scene) {
   rj::GameObject& third = AddPanel(ui, "ThirdWindow", kPanel);
   ui.AddLocalizedText(third, "Title", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.05f, 0.82f}, {0.95f, 0.92f},
                       kTitleSize);
-  ui.AddLocalizedText(third, "AnalyticsLabel", "GDPR_ANALYTICS", "Usage analytics", {0.08f, 0.64f}, {0.68f, 0.72f},
+  // Each choice: its name and switch, and a line under them saying what it is for.
+  ui.AddLocalizedText(third, "AnalyticsLabel", "GDPR_ANALYTICS", "Usage analytics", {0.08f, 0.66f}, {0.68f, 0.74f},
                       kBodySize)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
   auto& analyticsSwitch =
-      AddSwitch<ToggleControllerAnalytics>(ui, third, "AnalyticsSwitch", {0.72f, 0.655f}, {0.92f, 0.705f}, dataHolder);
-  ui.AddLocalizedText(third, "PersonalisedAdsLabel", "GDPR_PERSONALISED_ADS", "Personalised ads", {0.08f, 0.5f},
-                      {0.68f, 0.58f}, kBodySize)
+      AddSwitch<ToggleControllerAnalytics>(ui, third, "AnalyticsSwitch", {0.72f, 0.675f}, {0.92f, 0.725f}, dataHolder);
+  ui.AddLocalizedText(third, "AnalyticsCaption", "GDPR_ANALYTICS_INFO", "Help us improve the game",
+                      {0.08f, 0.595f}, {0.92f, 0.655f}, 34)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
-  auto& adsSwitch = AddSwitch<ToggleControllerPersonalisedAds>(ui, third, "PersonalisedAdsSwitch", {0.72f, 0.515f},
-                                                               {0.92f, 0.565f}, dataHolder);
+  ui.AddLocalizedText(third, "PersonalisedAdsLabel", "GDPR_PERSONALISED_ADS", "Personalised ads", {0.08f, 0.48f},
+                      {0.68f, 0.56f}, kBodySize)
+      .SetAlignment(rj::TextAnchor::MiddleLeft);
+  auto& adsSwitch = AddSwitch<ToggleControllerPersonalisedAds>(ui, third, "PersonalisedAdsSwitch", {0.72f, 0.495f},
+                                                               {0.92f, 0.545f}, dataHolder);
   rj::Text& caption =
       ui.AddText(third, "PersonalisedAdsCaption", std::string(ToggleControllerPersonalisedAds::kCaptionOn),
-                 {0.08f, 0.43f}, {0.92f, 0.49f}, 34);
+                 {0.08f, 0.415f}, {0.92f, 0.475f}, 34);
   caption.SetAlignment(rj::TextAnchor::MiddleLeft);
   adsSwitch.seePersonalisedAds = caption.gameObject().handle();
   Wire(ui.AddLocalizedButton(third, "Save", "SAVE", "SAVE", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,

@@ -518,8 +518,10 @@ void BuildOverlay(rj::Scene& scene, GameManager& game) {
                                             {0.9f, 0.16f}, 60, {1, 0.3f, 0.25f, 1});
   rj::Text& hint =
       ui.AddLocalizedText(overlay, "BoostHint", "BOOST_HINT", "HOLD TO BOOST!", {0.1f, 0.2f}, {0.9f, 0.26f}, 64);
-  rj::Text& best = ui.AddLocalizedText(overlay, "NewBest", "NEW_BEST_SCORE", "NEW BEST!", {0.1f, 0.78f},
-                                       {0.9f, 0.84f}, 80, {1, 0.85f, 0.2f, 1});
+  // High enough that the distance beside the vehicle, drawn at about three
+  // quarters of the screen's height, never runs into it.
+  rj::Text& best = ui.AddLocalizedText(overlay, "NewBest", "NEW_BEST_SCORE", "NEW BEST!", {0.1f, 0.87f},
+                                       {0.9f, 0.93f}, 80, {1, 0.85f, 0.2f, 1});
   rj::Text& ready =
       ui.AddLocalizedText(overlay, "GetReady", "GET_READY", "GET READY", {0.1f, 0.6f}, {0.9f, 0.68f}, 96);
   rj::Text& go =
@@ -735,6 +737,7 @@ void BuildMainGame(rj::Scene& scene) {
   scoreTextObject.transform().SetLocalPosition({0, 6, 0});
   auto& scoreText = scoreTextObject.AddComponent<rj::TextMeshWorld>();
   scoreText.SetCharacterSize(1.5f);
+  scoreText.SetKeepInFrame(true);  // the distance beside the vehicle is always read whole
   score.scoreObject = scoreDisplay.handle();
   score.scoreText = rj::MakeHandle(&scoreText);
   rj::ObjectTemplate marker;

@@ -189,11 +189,14 @@ void BuildRoundComplete(rj::Scene& scene, GameManager& game) {
   UiBuilder ui(scene, "RoundCompleteCanvas", 3);
   rj::GameObject& root = ui.root();
   ui.AddImage(root, "Shade", {0, 0}, {1, 1}, {0, 0, 0, 0.35f});
-  // One title or the other, by whether the round set a new best.
-  rj::Text& awesome = ui.AddLocalizedText(root, "Title", "ROUND_COMPLETE_AWESOME", "AWESOME!", {0.1f, 0.75f},
-                                          {0.9f, 0.85f}, 110, kGold);
-  rj::Text& newBest = ui.AddLocalizedText(root, "BestScoreTitle", "NEW_BEST_SCORE", "NEW BEST!", {0.1f, 0.75f},
-                                          {0.9f, 0.85f}, 110, kGold);
+  // One title or the other, by whether the round set a new best; above the
+  // distance beside the vehicle, which the camera frames at about three
+  // quarters of the screen's height. The box holds one line, so a long title
+  // shrinks onto it instead of wrapping on a tall screen.
+  rj::Text& awesome = ui.AddLocalizedText(root, "Title", "ROUND_COMPLETE_AWESOME", "AWESOME!", {0.1f, 0.86f},
+                                          {0.9f, 0.93f}, 110, kGold);
+  rj::Text& newBest = ui.AddLocalizedText(root, "BestScoreTitle", "NEW_BEST_SCORE", "NEW BEST!", {0.1f, 0.86f},
+                                          {0.9f, 0.93f}, 110, kGold);
   auto& titles = root.AddComponent<SelectGameTitle>();
   titles.awesomeTitle = awesome.gameObject().handle();
   titles.bestScoreTitle = newBest.gameObject().handle();

@@ -15,6 +15,8 @@
 #include "platform/engine/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "round/car_selector.h"
 #include "scenes/ui_builder.h"
@@ -37,6 +39,19 @@ bool Press(const std::string& name) {
       return true;
     }
   return false;
+}
+
+std::vector<rj::GameObject*> ActiveNamed(const std::string& name) {
+  std::vector<rj::GameObject*> out;
+  for (rj::RectTransform* t : rj::FindObjectsOfType<rj::RectTransform>())
+    if (t->gameObject().name() == name) out.push_back(&t->gameObject());
+  return out;
+}
+
+rj::Rect ScreenRect(const rj::GameObject& go) {
+  rj::Vector3 c[4];
+  go.GetComponent<rj::RectTransform>()->GetWorldCorners(c);
+  return rj::Rect::MinMax({c[0].x, c[0].y}, {c[2].x, c[2].y});
 }
 
 TEST(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
@@ -77,6 +92,17 @@ TEST(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
   CurrencyManager::Instance().Set(20000.0f);
   ASSERT_TRUE(Press("GarageButton"));
   EXPECT_TRUE(garage->garageContainer->activeSelf());
+  // The open tab is marked under its own button, and only that one.
+  for (const char* tab : {"CharacterTab", "ParticleTab", "SoapboxTab"}) {
+    ASSERT_TRUE(Press(tab));
+    const std::vector<rj::GameObject*> marks = ActiveNamed("OpenTabMark");
+    ASSERT_EQ(marks.size(), 1u) << tab;
+    const rj::Rect mark = ScreenRect(*marks[0]);
+    const rj::Rect button = ScreenRect(*ActiveNamed(tab).at(0));
+    EXPECT_GE(mark.center().x, button.x) << tab;
+    EXPECT_LE(mark.center().x, button.x + button.width) << tab;
+    EXPECT_LE(mark.y + mark.height, button.y + 0.5f) << tab << ": under the button";
+  }
   ASSERT_TRUE(Press("SoapboxPageRandomButton"));
   for (int i = 0; i < 30 * 10 && garage->isRoulleteRunning; ++i) engine.RunFrames(1);
   ASSERT_FALSE(garage->isRoulleteRunning);

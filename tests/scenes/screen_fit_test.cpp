@@ -150,6 +150,9 @@ class ScreenFit : public ::testing::Test {
                rj::CheckScreenLayout(font_, screen, {{"Banner", {b.x, b.y, b.width, b.height}}}))
             ADD_FAILURE() << view.name << " at " << where << ": " << f.element << ": " << rj::ToString(f.kind) << ": "
                           << f.detail;
+          for (const rj::LayoutFault& f : rj::CheckWorldTexts(font_, screen))
+            ADD_FAILURE() << view.name << " at " << where << ": " << f.element << ": " << rj::ToString(f.kind) << ": "
+                          << f.detail;
         }
       }
     }
@@ -221,6 +224,45 @@ TEST_F(ScreenFit, Payout) {
 
 TEST_F(ScreenFit, NewBest) {
   CheckScreen(true, {{"new best", [] { return EndRound(1555.5f, 194.0f) && Shown("BestScoreTitle"); }}});
+}
+
+/// Plays a round without the jetpack, tapping now and then as a player does
+/// at the ramp's end and the tutorial's prompts, until the vehicle has landed
+/// and the distance beside it shows.
+bool Landed() {
+  if (!StartRound()) return false;
+  const rj::Vector2 at{static_cast<float>(rj::Screen::width()) / 2, static_cast<float>(rj::Screen::height()) * 0.3f};
+  for (int i = 0; i < 30 * 60 && !ScoreManager::Instance().displayScore; ++i) {
+    if (i % 15 == 0) rj::InputSource::TouchDown(0, at);
+    Frames(1);
+    if (i % 15 == 0) rj::InputSource::TouchUp(0, at);
+  }
+  return ScoreManager::Instance().displayScore && Shown("ScoreText");
+}
+
+// The distance beside the vehicle, frame by frame from the landing until the
+// round ends: drawn whole inside the screen all the while.
+TEST_F(ScreenFit, Distance) {
+  rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
+  for (const Shape& shape : kShapes) {
+    for (const Language& language : kLanguages) {
+      const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + language.code;
+      ASSERT_TRUE(Boot(shape, language, true, std::to_string(shape.width) + language.code)) << where;
+      ASSERT_TRUE(Landed()) << "no landing at " << where;
+      const rj::Vector2 screen{static_cast<float>(rj::Screen::width()), static_cast<float>(rj::Screen::height())};
+      int frames = 0;
+      for (; frames < 30 * 30 && rj::FindObjectOfType<GameManager>()->gameState == GameState::started; ++frames) {
+        const std::vector<rj::LayoutFault> faults = rj::CheckWorldTexts(font_, screen);
+        if (!faults.empty()) {
+          ADD_FAILURE() << "distance at " << where << ", " << frames << " frames after landing: " << faults[0].element
+                        << ": " << faults[0].detail;
+          break;
+        }
+        Frames(1);
+      }
+      EXPECT_GT(frames, 0) << where << ": the round ended at the landing";
+    }
+  }
 }
 
 TEST_F(ScreenFit, Flight) {

@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/model_preview.h"
 #include "platform/ui/text.h"
+#include "platform/ui/world_text_placement.h"
 #include "render/fill_shape.h"
 
 namespace rj::desktop {
@@ -81,7 +82,7 @@ void UiRenderer::Draw(ImDrawList& list, int width, int height) {
   // ImGui must not cull anything by its own clip rectangle.
   list.PushClipRect(ImVec2(-1e7f, -1e7f), ImVec2(1e7f, 1e7f), false);
   previews_.clear();
-  DrawWorldTexts(list, height);
+  DrawWorldTexts(list, width, height);
   BuildUiDrawList(items_);
   for (const UiDrawItem& item : items_) {
     Mapping m;
@@ -175,7 +176,7 @@ void UiRenderer::DrawItem(ImDrawList& list, const UiDrawItem& item, const Mappin
   MapVertices(list, first, m);
 }
 
-void UiRenderer::DrawWorldTexts(ImDrawList& list, int height) {
+void UiRenderer::DrawWorldTexts(ImDrawList& list, int width, int height) {
   const Camera* cam = Camera::main();
   if (!cam) return;
   const ImFont* font = fonts_.ui();
@@ -198,11 +199,10 @@ void UiRenderer::DrawWorldTexts(ImDrawList& list, int height) {
     m.transform = &tm->transform();
     m.camera = cam;
     m.unit = tm->characterSize() / size;
-    const Vector2 corners[4] = {{origin.x, -origin.y},
-                                {origin.x + blockWidth, -origin.y},
-                                {origin.x, -(origin.y + blockHeight)},
-                                {origin.x + blockWidth, -(origin.y + blockHeight)}};
-    if (!InFront(m, corners, 4)) continue;
+    const WorldTextPlacement place =
+        PlaceWorldText(*tm, *cam, {blockWidth, blockHeight}, size,
+                       {0, 0, static_cast<float>(width), static_cast<float>(height)});
+    if (!place.inFront) continue;
 
     const int first = list.VtxBuffer.Size;
     const ImU32 color = ToImColor(tm->color());
@@ -213,6 +213,11 @@ void UiRenderer::DrawWorldTexts(ImDrawList& list, int height) {
                std::string_view(s).substr(l.begin, l.end - l.begin), false);
     }
     MapVertices(list, first, m);
+    // Screen y runs down in the draw list, up in the placement.
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+      list.VtxBuffer[i].pos.x += place.shift.x;
+      list.VtxBuffer[i].pos.y -= place.shift.y;
+    }
   }
 }
 

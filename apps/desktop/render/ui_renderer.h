@@ -61,7 +61,7 @@ class UiRenderer {
   void MapVertices(ImDrawList& list, int from, const Mapping& m) const;
   bool InFront(const Mapping& m, const Vector2* canvasPoints, int count) const;
   void DrawItem(ImDrawList& list, const UiDrawItem& item, const Mapping& m);
-  void DrawWorldTexts(ImDrawList& list, int height);
+  void DrawWorldTexts(ImDrawList& list, int width, int height);
 
   /// A preview waiting for its draw-list callback, valid until the list is rendered.
   struct PreviewRequest {

@@ -28,6 +28,10 @@ class TextMeshWorld : public Component {
   void SetFontSize(int s) { fontSize_ = s; }
   TextMeshAnchor anchor() const { return anchor_; }
   void SetAnchor(TextMeshAnchor a) { anchor_ = a; }
+  /// Whether the drawn text is moved in the screen's plane, by the least
+  /// amount, so that its whole block stays inside the frame.
+  bool keepInFrame() const { return keepInFrame_; }
+  void SetKeepInFrame(bool keep) { keepInFrame_ = keep; }
 
   /// Every enabled world text on an active object (for drawing).
   static const std::vector<TextMeshWorld*>& all();
@@ -41,6 +45,7 @@ class TextMeshWorld : public Component {
   float characterSize_ = 1.0f;
   int fontSize_ = 0;
   TextMeshAnchor anchor_ = TextMeshAnchor::MiddleCenter;
+  bool keepInFrame_ = false;
 };
 
 }  // namespace rj

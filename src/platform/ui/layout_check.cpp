@@ -13,6 +13,9 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_layout.h"
+#include "platform/ui/world_text_placement.h"
+#include "platform/render/camera.h"
+#include "platform/render/text_mesh_world.h"
 
 namespace rj {
 
@@ -165,6 +168,25 @@ std::vector<LayoutFault> CheckScreenLayout(const FontMetrics& font, Vector2 scre
       labelled = labelled || t->text().find_first_not_of(" \t\n") != std::string::npos;
     }
     if (hasLabel && !labelled) out.push_back({LayoutFault::Kind::EmptyButtonLabel, ObjectPath(button->gameObject()), ""});
+  }
+  return out;
+}
+
+std::vector<LayoutFault> CheckWorldTexts(const FontMetrics& font, Vector2 screen) {
+  std::vector<LayoutFault> out;
+  const Camera* cam = Camera::main();
+  if (cam == nullptr) return out;
+  const Rect frame{0, 0, screen.x, screen.y};
+  for (const TextMeshWorld* tm : TextMeshWorld::all()) {
+    if (tm->text().empty()) continue;
+    const WorldTextPlacement place = PlaceWorldText(*tm, *cam, font, frame);
+    if (!place.inFront) continue;
+    const Rect drawn = place.drawn();
+    float w = 0, h = 0;
+    const bool onScreen = OverlapArea(drawn, frame, w, h) > 0;
+    if ((onScreen || tm->keepInFrame()) && !Inside(drawn, frame))
+      out.push_back({LayoutFault::Kind::TextOffScreen, ObjectPath(tm->gameObject()),
+                     "\"" + tm->text() + "\" drawn at " + Describe(drawn) + " on a " + Describe(frame) + " screen"});
   }
   return out;
 }

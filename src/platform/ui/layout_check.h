@@ -43,4 +43,9 @@ std::string ObjectPath(const GameObject& go);
 std::vector<LayoutFault> CheckScreenLayout(const FontMetrics& font, Vector2 screen,
                                            const std::vector<ScreenBlocker>& blockers = {});
 
+/// Checks the world texts the main camera draws on a `screen`-pixel screen:
+/// one that shows on screen (or keeps itself in frame) must be drawn whole
+/// inside it, after its move into frame. Measured with `font`.
+std::vector<LayoutFault> CheckWorldTexts(const FontMetrics& font, Vector2 screen);
+
 }  // namespace rj
