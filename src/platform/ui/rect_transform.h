@@ -30,6 +30,9 @@ struct UiFrame {
 ///   rect.min = pivotPos − pivot·size
 class RectTransform : public Component {
  public:
+  RectTransform() { AddKind(KindBit()); }
+  /// The kind bit every RectTransform carries (Component::kinds).
+  static std::uint32_t KindBit();
   /// Anchors as fractions of the parent rectangle (0,0 bottom-left, 1,1 top-right).
   Vector2 anchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
