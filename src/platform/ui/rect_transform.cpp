@@ -102,7 +102,11 @@ void FrameOf(const Transform& t, UiFrame& frame, Rect& localRect) {
 
 void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, UiFrame& frame,
                 Rect& localRect) {
-  const RectTransform* rt = FindOfKind<RectTransform>(child.gameObject());
+  ChildFrame(parentFrame, parentRect, child, FindOfKind<RectTransform>(child.gameObject()), frame, localRect);
+}
+
+void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, const RectTransform* rt,
+                UiFrame& frame, Rect& localRect) {
   const Vector3 s3 = child.localScale();
   if (!rt) {
     frame = UiFrame{parentFrame.origin, Mul(parentFrame.scale, {s3.x, s3.y})};

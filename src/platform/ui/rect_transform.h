@@ -94,6 +94,9 @@ void FrameOf(const Transform& t, UiFrame& frame, Rect& localRect);
 /// Frame and local rectangle of `child` given its parent's (one step of FrameOf).
 void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, UiFrame& frame,
                 Rect& localRect);
+/// ChildFrame with the child's first RectTransform (or null) already found.
+void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, const RectTransform* rt,
+                UiFrame& frame, Rect& localRect);
 /// The canvas that lays `t` out: the topmost Canvas on t or its ancestors.
 Canvas* RootCanvasOf(const Transform& t);
 }  // namespace ui_detail
