@@ -75,8 +75,10 @@ SimBot::SimBot(Policy policy, double maxRoundSeconds) : policy_(policy), maxRoun
 }
 
 bool SimBot::ClickFirst(std::initializer_list<const char*> names) {
+  // One search of the scene for all the names: clicking is the only thing that changes anything.
+  const std::vector<rj::Button*> buttons = rj::FindObjectsOfType<rj::Button>();
   for (const char* name : names)
-    if (ClickButton(name)) return true;
+    if (ClickAmong(buttons, name)) return true;
   return false;
 }
 
@@ -132,8 +134,10 @@ void SimBot::Release() {
   touching_ = false;
 }
 
-bool SimBot::ClickButton(const std::string& name) {
-  for (rj::Button* button : rj::FindObjectsOfType<rj::Button>()) {
+bool SimBot::ClickButton(const std::string& name) { return ClickAmong(rj::FindObjectsOfType<rj::Button>(), name); }
+
+bool SimBot::ClickAmong(const std::vector<rj::Button*>& buttons, std::string_view name) {
+  for (rj::Button* button : buttons) {
     if (button->gameObject().name() != name || !button->IsInteractable()) continue;
     auto* rect = button->GetComponent<rj::RectTransform>();
     if (rect == nullptr) continue;
@@ -175,7 +179,7 @@ void SimBot::BeforeFrame() {
 
   if (scene == "GDPRStep") {
     // Confirm the age and the terms, then play with the default choices.
-    if (ClickButton("Play") || ClickButton("ConsentSwitch")) waitUntil_ = now + Pause(kMenuPause);
+    if (ClickFirst({"Play", "ConsentSwitch"})) waitUntil_ = now + Pause(kMenuPause);
     return;
   }
   GameManager* game = FindGameManager();

@@ -9,12 +9,16 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 
 class GameManager;
+namespace rj {
+class Button;
+}
 
 struct RoundReport {
   int round = 0;  ///< 1-based, counted by this bot
@@ -98,6 +102,8 @@ class SimBot {
   void TakePaidScore();
   /// Clicks the first of `names` that can be clicked.
   bool ClickFirst(std::initializer_list<const char*> names);
+  /// ClickButton over buttons already found.
+  bool ClickAmong(const std::vector<rj::Button*>& buttons, std::string_view name);
 
   /// A glance of about `seconds` (within 20 %), drawn from the bot's seed.
   double Pause(double seconds);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/component_cast.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
@@ -81,7 +82,7 @@ class GameObject final : public Object {
       return const_cast<Transform*>(&transform_);
     } else {
       for (Component* c : components_)
-        if (T* t = dynamic_cast<T*>(c)) return t;
+        if (T* t = ComponentCast<T>(c)) return t;
       return nullptr;
     }
   }
@@ -139,7 +140,7 @@ class GameObject final : public Object {
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {
     for (Component* c : components_)
-      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (T* t = ComponentCast<T>(c)) out.push_back(t);
   }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -4,6 +4,8 @@
 #include "platform/engine/input.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/engine/engine_state.h"
 
@@ -171,11 +173,21 @@ void SampleInput() {
 
   in.anyKey = in.anyKeyDown = false;
   for (int b = 0; b < 3; ++b) in.mouseHeld[b] = in.mouseHeldRaw[b] || in.mouseDown[b];
-  for (int k = 0; k < kKeyCodeCount; ++k) {
-    in.keyHeld[k] = in.keyHeldRaw[k] || in.keyDown[k];
-    in.anyKey = in.anyKey || in.keyHeld[k];
-    in.anyKeyDown = in.anyKeyDown || in.keyDown[k];
+  // Eight key codes at a time (a bool is one byte holding 0 or 1, so OR-ing
+  // the bytes of a word ORs the eight flags): this runs each frame for all keys.
+  static_assert(sizeof(bool) == 1 && kKeyCodeCount % 8 == 0);
+  std::uint64_t anyHeld = 0, anyDown = 0;
+  for (int k = 0; k < kKeyCodeCount; k += 8) {
+    std::uint64_t raw, down;
+    std::memcpy(&raw, &in.keyHeldRaw[k], 8);
+    std::memcpy(&down, &in.keyDown[k], 8);
+    const std::uint64_t held = raw | down;
+    std::memcpy(&in.keyHeld[k], &held, 8);
+    anyHeld |= held;
+    anyDown |= down;
   }
+  in.anyKey = anyHeld != 0;
+  in.anyKeyDown = anyDown != 0;
   for (int b = 0; b < 3; ++b) {
     in.anyKey = in.anyKey || in.mouseHeld[b];
     in.anyKeyDown = in.anyKeyDown || in.mouseDown[b];

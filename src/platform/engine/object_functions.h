@@ -51,7 +51,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   detail::VisitObjects(includeInactive, [&](GameObject& g) {
     for (Component* c : g.components())
-      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (T* t = ComponentCast<T>(c)) out.push_back(t);
     return false;
   });
   return out;

@@ -1,7 +1,9 @@
 #include "platform/ui/canvas_scaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/screen.h"
 #include "platform/math/mathf.h"
@@ -29,11 +31,26 @@ float CanvasScaler::ScaleWithScreenSize(Vector2 screen, Vector2 reference, Scree
   return 1.0f;
 }
 
+namespace {
+// Exactly the same inputs (bit for bit: -0 and 0 differ, NaN equals itself).
+bool SameBits(Vector2 a, Vector2 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+}  // namespace
+
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   float s = 1.0f;
   switch (mode_) {
     case ScaleMode::ConstantPixelSize: s = scaleFactor_; break;
-    case ScaleMode::ScaleWithScreenSize: s = ScaleWithScreenSize(screen, referenceResolution_, matchMode_, match_); break;
+    case ScaleMode::ScaleWithScreenSize:
+      if (!memo_.valid || !SameBits(memo_.screen, screen) || !SameBits(memo_.reference, referenceResolution_) ||
+          memo_.mode != matchMode_ || std::bit_cast<std::uint32_t>(memo_.match) != std::bit_cast<std::uint32_t>(match_)) {
+        memo_ = Memo{true, screen, referenceResolution_, matchMode_, match_,
+                     ScaleWithScreenSize(screen, referenceResolution_, matchMode_, match_)};
+      }
+      s = memo_.result;
+      break;
     case ScaleMode::ConstantPhysicalSize: {
       const float dpi = Screen::dpi() > 0 ? Screen::dpi() : fallbackDpi_;
       float perInch = 72.0f;

@@ -53,6 +53,16 @@ class CanvasScaler : public Component {
   float match_ = 0.0f;
   Unit unit_ = Unit::Points;
   float fallbackDpi_ = 96.0f;
+  // The last ScaleWithScreenSize answer and what it was computed from: every
+  // frame's layout asks again for the same screen.
+  struct Memo {
+    bool valid = false;
+    Vector2 screen, reference;
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+    float match = 0.0f;
+    float result = 1.0f;
+  };
+  mutable Memo memo_;
 };
 
 }  // namespace rj

@@ -29,34 +29,48 @@ struct CanvasWalkItem {
 
 namespace ui_detail {
 
+/// The kind bits the walk tells components apart by, read once per walk.
+struct WalkKinds {
+  std::uint32_t graphic = Graphic::KindBit();
+  std::uint32_t canvas = Canvas::KindBit();
+  std::uint32_t group = CanvasGroup::KindBit();
+  std::uint32_t rect = RectTransform::KindBit();
+};
+
+/// Visits t's graphics (when `hasGraphic`: any of its components is one), then
+/// walks its active children.
 template <class F>
 void WalkNode(const Transform& t, const UiFrame& frame, const Rect& rect, const CanvasGroupState& group, int& depth,
-              F& visit) {
-  const std::uint32_t graphicKind = Graphic::KindBit();
-  for (Component* c : t.gameObject().components()) {
-    if (!(c->kinds() & graphicKind)) continue;
-    Graphic* g = static_cast<Graphic*>(c);
-    if (g->isActiveAndEnabled()) visit(CanvasWalkItem{g, frame, rect, group, depth++});
+              F& visit, const WalkKinds& kinds, bool hasGraphic) {
+  if (hasGraphic) {
+    for (Component* c : t.gameObject().components()) {
+      if (!(c->kinds() & kinds.graphic)) continue;
+      Graphic* g = static_cast<Graphic*>(c);
+      if (g->isActiveAndEnabled()) visit(CanvasWalkItem{g, frame, rect, group, depth++});
+    }
   }
-  const std::uint32_t canvasKind = Canvas::KindBit(), groupKind = CanvasGroup::KindBit();
   for (Transform* child : t.children()) {
     const GameObject& go = child->gameObject();
     if (!go.activeInHierarchy()) continue;
-    // The first Canvas and the first CanvasGroup of the child, in one pass.
+    // The child's first Canvas, CanvasGroup and RectTransform, and whether it has a graphic, in one pass.
     const Canvas* nested = nullptr;
     const CanvasGroup* childGroupComponent = nullptr;
+    const RectTransform* rt = nullptr;
+    std::uint32_t all = 0;
     for (Component* c : go.components()) {
-      const std::uint32_t kinds = c->kinds();
-      if (!nested && (kinds & canvasKind)) nested = static_cast<const Canvas*>(c);
-      if (!childGroupComponent && (kinds & groupKind)) childGroupComponent = static_cast<const CanvasGroup*>(c);
+      const std::uint32_t k = c->kinds();
+      all |= k;
+      if (!nested && (k & kinds.canvas)) nested = static_cast<const Canvas*>(c);
+      if (!childGroupComponent && (k & kinds.group)) childGroupComponent = static_cast<const CanvasGroup*>(c);
+      if (!rt && (k & kinds.rect)) rt = static_cast<const RectTransform*>(c);
     }
     // A nested canvas that sorts on its own is walked as its own root.
     if (nested && nested->isActiveAndEnabled() && nested->overrideSorting()) continue;
     UiFrame childFrame;
     Rect childRect;
-    ChildFrame(frame, rect, *child, childFrame, childRect);
+    ChildFrame(frame, rect, *child, rt, childFrame, childRect);
     const CanvasGroupState childGroup = CanvasGroupState::Below(group, childGroupComponent);
-    WalkNode(*child, childFrame, childRect, childGroup, depth, visit);
+    WalkNode(*child, childFrame, childRect, childGroup, depth, visit, kinds, (all & kinds.graphic) != 0);
   }
 }
 
@@ -72,7 +86,8 @@ void WalkCanvas(const Canvas& sortingRoot, F&& visit) {
   Rect rect;
   ui_detail::FrameOf(t, frame, rect);
   int depth = 0;
-  ui_detail::WalkNode(t, frame, rect, CanvasGroupState::Of(t), depth, visit);
+  const ui_detail::WalkKinds kinds;
+  ui_detail::WalkNode(t, frame, rect, CanvasGroupState::Of(t), depth, visit, kinds, true);
 }
 
 /// The canvases that order their own trees (active root canvases and

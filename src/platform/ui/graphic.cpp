@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace rj {
 
@@ -13,6 +14,6 @@ std::uint32_t Graphic::KindBit() {
 
 Canvas* Graphic::canvas() const { return ui_detail::RootCanvasOf(transform()); }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return ui_detail::FindOfKind<RectTransform>(gameObject()); }
 
 }  // namespace rj

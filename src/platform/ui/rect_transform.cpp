@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace rj {
 
@@ -35,28 +36,35 @@ Rect RectTransform::Layout(const Rect& parent, Vector2 anchorMin, Vector2 anchor
 
 namespace ui_detail {
 
-Canvas* RootCanvasOf(const Transform& t) {
-  Canvas* root = nullptr;
+namespace {
+
+// The topmost object on `t` or its ancestors that has a Canvas, and that
+// object's first Canvas (both null when there is none).
+const Transform* RootCanvasNode(const Transform& t, Canvas*& root) {
+  const Transform* node = nullptr;
+  root = nullptr;
   for (const Transform* p = &t; p; p = p->parent()) {
-    if (Canvas* c = p->gameObject().GetComponent<Canvas>()) root = c;
+    if (Canvas* c = FindOfKind<Canvas>(p->gameObject())) {
+      root = c;
+      node = p;
+    }
   }
-  return root;
+  return node;
 }
 
-void FrameOf(const Transform& t, UiFrame& frame, Rect& localRect) {
-  const GameObject& go = t.gameObject();
-  const Canvas* canvas = go.GetComponent<Canvas>();
-  const RectTransform* rt = go.GetComponent<RectTransform>();
-  const bool isRoot = canvas && RootCanvasOf(t) == canvas;
-  if (isRoot) {
-    if (canvas->renderMode() == RenderMode::WorldSpace) {
+// FrameOf for `t` lying at or below `rootNode` (the object of the root canvas
+// `root`), or anywhere when there is no root canvas.
+void FrameIn(const Transform& t, const Transform* rootNode, const Canvas* root, UiFrame& frame, Rect& localRect) {
+  const RectTransform* rt = FindOfKind<RectTransform>(t.gameObject());
+  if (&t == rootNode) {
+    if (root->renderMode() == RenderMode::WorldSpace) {
       const Vector2 size = rt ? rt->sizeDelta() : Vector2{100, 100};
       const Vector2 pivot = rt ? rt->pivot() : Vector2{0.5f, 0.5f};
       frame = UiFrame{};
       localRect = PivotRect(size, pivot);
     } else {
       // A screen canvas covers the screen; its units are pixels / scale factor.
-      const float s = canvas->scaleFactor();
+      const float s = root->scaleFactor();
       const Vector2 screen = Canvas::ScreenSize();
       const Vector2 size = screen / s;
       frame = UiFrame{screen * 0.5f, {s, s}};
@@ -72,13 +80,33 @@ void FrameOf(const Transform& t, UiFrame& frame, Rect& localRect) {
   }
   UiFrame parentFrame;
   Rect parentRect;
-  FrameOf(*t.parent(), parentFrame, parentRect);
+  FrameIn(*t.parent(), rootNode, root, parentFrame, parentRect);
   ChildFrame(parentFrame, parentRect, t, frame, localRect);
+}
+
+}  // namespace
+
+Canvas* RootCanvasOf(const Transform& t) {
+  Canvas* root = nullptr;
+  RootCanvasNode(t, root);
+  return root;
+}
+
+void FrameOf(const Transform& t, UiFrame& frame, Rect& localRect) {
+  // Only the root canvas's own object is laid out as a canvas: every object
+  // between `t` and it has that same root, so it is found once.
+  Canvas* root = nullptr;
+  const Transform* rootNode = RootCanvasNode(t, root);
+  FrameIn(t, rootNode, root, frame, localRect);
 }
 
 void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, UiFrame& frame,
                 Rect& localRect) {
-  const RectTransform* rt = child.gameObject().GetComponent<RectTransform>();
+  ChildFrame(parentFrame, parentRect, child, FindOfKind<RectTransform>(child.gameObject()), frame, localRect);
+}
+
+void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, const RectTransform* rt,
+                UiFrame& frame, Rect& localRect) {
   const Vector3 s3 = child.localScale();
   if (!rt) {
     frame = UiFrame{parentFrame.origin, Mul(parentFrame.scale, {s3.x, s3.y})};
@@ -92,6 +120,11 @@ void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transf
 }
 
 }  // namespace ui_detail
+
+std::uint32_t RectTransform::KindBit() {
+  static const std::uint32_t bit = RegisterKind();
+  return bit;
+}
 
 void RectTransform::GetFrame(UiFrame& frame, Rect& localRect) const { ui_detail::FrameOf(transform(), frame, localRect); }
 
@@ -126,7 +159,7 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 Vector3 RectTransform::localPosition() const {
   const Transform* parent = transform().parent();
   const float z = transform().localPosition().z;
-  if (!parent || ui_detail::RootCanvasOf(transform()) == GetComponent<Canvas>()) {
+  if (!parent || ui_detail::RootCanvasOf(transform()) == ui_detail::FindOfKind<Canvas>(gameObject())) {
     return {anchoredPosition_.x, anchoredPosition_.y, z};
   }
   UiFrame parentFrame;

@@ -30,6 +30,9 @@ struct UiFrame {
 ///   rect.min = pivotPos − pivot·size
 class RectTransform : public Component {
  public:
+  RectTransform() { AddKind(KindBit()); }
+  /// The kind bit every RectTransform carries (Component::kinds).
+  static std::uint32_t KindBit();
   /// Anchors as fractions of the parent rectangle (0,0 bottom-left, 1,1 top-right).
   Vector2 anchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
@@ -91,6 +94,9 @@ void FrameOf(const Transform& t, UiFrame& frame, Rect& localRect);
 /// Frame and local rectangle of `child` given its parent's (one step of FrameOf).
 void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, UiFrame& frame,
                 Rect& localRect);
+/// ChildFrame with the child's first RectTransform (or null) already found.
+void ChildFrame(const UiFrame& parentFrame, const Rect& parentRect, const Transform& child, const RectTransform* rt,
+                UiFrame& frame, Rect& localRect);
 /// The canvas that lays `t` out: the topmost Canvas on t or its ancestors.
 Canvas* RootCanvasOf(const Transform& t);
 }  // namespace ui_detail

@@ -100,6 +100,13 @@ TEST_F(CanvasLayoutTest, ScalerAndParentChainGiveScreenPixels) {
   // The canvas follows a screen change at once.
   Screen::SetResolution(1080, 1920);
   EXPECT_EQ(child.GetComponent<RectTransform>()->GetCanvasRect(), (Rect{120, 240, 80, 60}));
+  // And each of the scaler's settings at once, on the same screen.
+  scaler.SetReferenceResolution({1080, 960});
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f) << "matching the width";
+  scaler.SetMatchWidthOrHeight(1.0f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f) << "matching the height";
+  scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f);
 }
 
 TEST_F(CanvasLayoutTest, LocalPositionMovesTheAnchoredPosition) {
