@@ -1,3 +1,4 @@
+#include "platform/text/format.h"
 #include "economy/upgrade_ui.h"
 
 #include <cmath>
@@ -93,11 +94,10 @@ std::string UpgradeUI::GetCurrentLevelText() const {
   if (u == nullptr) return {};
   if (u->UpgradeType() == UpgradeType::OfflineEarnings) {
     const auto* offline = static_cast<const OfflineEarningsUpgrade*>(u);
-    return "$" + rj::ToText(offline->AmountPerMin()) + "/" +
-           round_display::LocalizedText("OFFLINE_EARNINGS_MINUTE_TIME_SUFIX");
+    return rj::Format("${0}/{1}", offline->AmountPerMin(), round_display::LocalizedText("OFFLINE_EARNINGS_MINUTE_TIME_SUFIX"));
   }
   // The button names the level the next purchase buys.
-  return round_display::LocalizedText("LEVEL_PREFIX") + " " + rj::ToText(static_cast<std::int64_t>(u->upgradeCount) + 1);
+  return rj::Format("{0} {1}", round_display::LocalizedText("LEVEL_PREFIX"), static_cast<std::int64_t>(u->upgradeCount) + 1);
 }
 
 void UpgradeUI::EnableButton() {

@@ -1,3 +1,4 @@
+#include "platform/text/format.h"
 #include "garage/garage_button.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ void GarageButton::SetSelected(bool selected) {
 }
 
 void GarageButton::SetVideoNeeded(std::int32_t value) {
-  if (rj::Text* text = videoCountText.Get()) text->SetText("x" + rj::ToText(value));
+  if (rj::Text* text = videoCountText.Get()) text->SetText(rj::Format("x{0}", value));
 }
 
 void GarageButton::RewardedVideoStateChanged(bool available) {

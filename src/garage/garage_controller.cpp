@@ -1,3 +1,4 @@
+#include "platform/text/format.h"
 #include "garage/garage_controller.h"
 
 #include <algorithm>
@@ -282,7 +283,7 @@ void GarageController::Start() {
 
   rewardedVideoPrice = garage::RewardedVideoPrice(ScoreManager::Instance().bestScore);
   for (const rj::Handle<rj::Text>& label : videoRewardValue)
-    if (rj::Text* text = label.Get()) text->SetText("+" + rj::ToText(rewardedVideoPrice / 1000) + "K");
+    if (rj::Text* text = label.Get()) text->SetText(rj::Format("+{0}K", rewardedVideoPrice / 1000));
 }
 
 void GarageController::BuildTab(const Tab& tab, bool unlockAll) {

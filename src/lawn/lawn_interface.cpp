@@ -1,3 +1,4 @@
+#include "platform/text/format.h"
 #include "lawn/lawn_interface.h"
 
 #include "economy/my_tools.h"
@@ -63,7 +64,7 @@ void LawnInterface::Update() {
   const bool combo = manager->HasGameStarted() && level->IsInCombo() && level->GetComboMultipler() > 1;
   if (rj::Text* text = comboText.Get()) {
     text->gameObject().SetActive(combo);
-    if (combo) text->SetText("x" + rj::ToText(level->GetComboMultipler()));
+    if (combo) text->SetText(rj::Format("x{0}", level->GetComboMultipler()));
   }
   if (rj::Image* fill = comboFill.Get()) fill->SetFillAmount(level->IsInCombo() ? level->GetComboProgress() : 0.0f);
   // The banner stays while the fever lasts.

@@ -264,9 +264,12 @@ void SqlitePreferenceStore::Run(sqlite3_stmt* statement, std::string_view what, 
   sqlite3_reset(statement);
   if (code != SQLITE_DONE) {
     fileBehind_ = true;
-    Log::Error("Preference store " + path_.string() + ": " + std::string(what) +
-               (key.empty() ? std::string() : " " + Quote(key)) + " failed (" +
-               sqlite3_errmsg(db_) + "); the change is kept in memory only.");
+    // Appended piece by piece: GCC 12 wrongly flags a chain of + on a literal (-Wrestrict).
+    std::string message = "Preference store ";
+    message.append(path_.string()).append(": ").append(what);
+    if (!key.empty()) message.append(" ").append(Quote(key));
+    message.append(" failed (").append(sqlite3_errmsg(db_)).append("); the change is kept in memory only.");
+    Log::Error(message);
     return;
   }
   NoteWrite();
