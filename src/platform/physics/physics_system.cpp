@@ -64,6 +64,7 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {
 void PhysicsSystem::OnEngineReset() {
   colliders_.clear();
   bodies_.clear();
+  bodyByTransform_.clear();
   wheels_.clear();
   bodyById_.clear();
   colliderById_.clear();
@@ -86,12 +87,17 @@ Rigidbody* PhysicsSystem::RigidbodyFor(BodyId id) const {
 Rigidbody* PhysicsSystem::OwnerOf(const Component& c) const {
   // Compares transforms with the registered bodies rather than searching components: this
   // runs for every child of a moving body in every step.
+  if (bodies_.empty()) return nullptr;
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    for (Rigidbody* r : bodies_) {
-      if (&r->transform() == t) return r;
-    }
+    auto it = bodyByTransform_.find(t);
+    if (it != bodyByTransform_.end()) return it->second;
   }
   return nullptr;
+}
+
+void PhysicsSystem::IndexBodies() {
+  bodyByTransform_.clear();
+  for (Rigidbody* r : bodies_) bodyByTransform_.emplace(&r->transform(), r);
 }
 
 // ---- Colliders ----------------------------------------------------------------------------
@@ -216,6 +222,7 @@ void PhysicsSystem::Enable(Rigidbody& r) {
   bodyById_[r.body_.index] = &r;
   r.index_ = int(bodies_.size());
   bodies_.push_back(&r);
+  IndexBodies();
   ResolveOwners();
   if (r.comSet_) world_->SetCenterOfMass(r.body_, r.com_);
 }
@@ -236,6 +243,7 @@ void PhysicsSystem::Remove(Rigidbody& r) {
   last->index_ = r.index_;
   bodies_.pop_back();
   r.index_ = -1;
+  IndexBodies();
   ResolveOwners();
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -72,6 +73,7 @@ class PhysicsSystem final : public EngineSystem {
   void PushWheelInputs(const WheelCollider& w);
   /// Re-homes colliders and wheels after a Rigidbody appeared or went away.
   void ResolveOwners();
+  void IndexBodies();
   void SyncIn();
   void WriteBack();
   void Dispatch(std::span<const ContactEvent> events, std::span<const ContactPointData> points, bool endedPairs);
@@ -84,6 +86,8 @@ class PhysicsSystem final : public EngineSystem {
   bool queriesHitTriggers_ = true;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
+  // The first of bodies_ on each transform, as OwnerOf finds it.
+  std::unordered_map<const Transform*, Rigidbody*> bodyByTransform_;
   std::vector<WheelCollider*> wheels_;
   std::vector<Rigidbody*> bodyById_;  // by BodyId index
   std::vector<Collider*> colliderById_;  // by ColliderId index

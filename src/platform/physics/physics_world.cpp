@@ -225,8 +225,13 @@ RigidbodyConstraints PhysicsWorld::Constraints(BodyId id) const {
 void PhysicsWorld::SetConstraints(BodyId id, RigidbodyConstraints c) {
   BodyRec* b = impl_->Body(id);
   if (!b) return;
-  b->settings.constraints = c & RigidbodyConstraints::FreezeAll;
-  impl_->ApplyMassProperties(*b);
+  const RigidbodyConstraints next = c & RigidbodyConstraints::FreezeAll;
+  // The mass properties depend on the constraints only: the same constraints leave them as
+  // they are (callers set them again on every step).
+  if (next != b->settings.constraints) {
+    b->settings.constraints = next;
+    impl_->ApplyMassProperties(*b);
+  }
   // Locked components of the current motion stop at once.
   b->rb->setLinearVelocity(impl_->LockLinear(*b, b->rb->getLinearVelocity()));
   b->rb->setAngularVelocity(impl_->LockAngular(*b, b->rb->getAngularVelocity()));

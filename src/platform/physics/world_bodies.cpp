@@ -66,9 +66,11 @@ void detail::DynamicsWorld::updateAabbs() {
 }
 
 void detail::DynamicsWorld::saveKinematicState(btScalar timeStep) {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+  // Every rigid body joins the world through addRigidBody, never as a static one, so the
+  // non-static list holds all of them; the colliders' own objects are not rigid bodies.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
     auto* rec = body->getUserIndex2() == kObjectBody ? static_cast<BodyRec*>(body->getUserPointer()) : nullptr;
     if (!rec) {
       body->saveKinematicState(timeStep);
