@@ -4,8 +4,8 @@ one round is played with scripted touches, the page is reloaded and the
 round count and best distance must have survived it (the data folder lives in
 IndexedDB). Screenshots of the menu and of the run are saved and checked for
 the sky, the ramp and the vehicle where the camera puts them. The
-configuration is fetched from a server of another origin that allows it
-(CORS), and the numbers are formatted as the desktop formats them, in the
+configuration is fetched over HTTPS (a certificate made for the run) from a
+server of another origin that allows it (CORS), and the numbers are formatted as the desktop formats them, in the
 culture the browser names.
 
 Exits 77 (skipped) when the web toolchain, Chromium or the build is absent."""
@@ -16,6 +16,8 @@ import functools
 import http.server
 import os
 import shutil
+import ssl
+import subprocess
 import sys
 import threading
 import time
@@ -204,14 +206,23 @@ def main():
     handler = functools.partial(Quiet, directory=args.build_dir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     config = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ConfigServer)
+    # The game fetches its configuration from https:// addresses only.
+    cert, key = os.path.join(args.out, "config-cert.pem"), os.path.join(args.out, "config-key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", cert], check=True, capture_output=True)
+    tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    tls.load_cert_chain(cert, key)
+    config.socket = tls.wrap_socket(config.socket, server_side=True)
     for s in (server, config):
         threading.Thread(target=s.serve_forever, daemon=True).start()
     # Fixed steps: the frames counted below are the same stretch of game time on any machine.
     url = (f"http://127.0.0.1:{server.server_address[1]}/rampjet.html?fixed=1"
-           f"&config=http://127.0.0.1:{config.server_address[1]}")
+           f"&config=https://127.0.0.1:{config.server_address[1]}")
 
     failures = []
-    browser = cdp.Browser(WIDTH, HEIGHT)
+    # The certificate is the run's own: no authority signed it.
+    browser = cdp.Browser(WIDTH, HEIGHT, extra_args=["--ignore-certificate-errors"])
     try:
         browser.open_page()
         browser.send("Runtime.enable")
@@ -250,7 +261,8 @@ def main():
         s.tap(0.5, 0.8)
         s.run_frames(RUN_FRAMES)
         run = s.screenshot(os.path.join(args.out, "web-run.png"))
-        check(share(run, (0.0, 0.0, 1.0, 0.1), is_sky) > 0.5, "run: sky at the top", failures)
+        # On the ramp the camera looks down its run, which bends away to the right.
+        check(share(run, (0.0, 0.0, 0.5, 0.1), is_sky) > 0.5, "run: sky at the top left", failures)
         check(share(run, (0.0, 0.62, 1.0, 0.95), is_ramp) > 0.5, "run: ramp below", failures)
         check(share(run, (0.3, 0.38, 0.7, 0.56), is_vehicle) > 0.015, "run: vehicle ahead of the camera", failures)
         # The rest of the round in real time (a slow machine steps it in bigger
