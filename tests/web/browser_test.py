@@ -14,6 +14,7 @@ import argparse
 import base64
 import functools
 import http.server
+import json
 import os
 import shutil
 import ssl
@@ -74,6 +75,17 @@ def is_ramp(c):
 def is_vehicle(c):
     r, g, b = c
     return r >= 110 and r > 2.5 * g and r > 2.5 * b
+
+
+def is_black(c):
+    return max(c) <= 8
+
+
+def viewport_shape():
+    """The game area's shape limits, from the settings the game reads."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "settings", "UISettings.json")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)["GameViewport"]
 
 
 def share(image, box, test):
@@ -290,13 +302,21 @@ def main():
         check(s.pref_float(BEST_KEY) == best, f"after a reload the best distance is {s.pref_float(BEST_KEY):.1f} m",
               failures)
 
-        # Turned to landscape, the canvas still fills the page and the screen follows it.
+        # Turned to landscape, the canvas still fills the page; the game keeps a
+        # portrait area of its full height in the middle, black bars beside it.
         browser.send("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=1,
                      mobile=True, screenOrientation={"type": "landscapePrimary", "angle": 90})
         s.run_frames(3)
         size = (browser.evaluate("Module._rj_web_screen_width()"), browser.evaluate("Module._rj_web_screen_height()"))
-        check(size == (HEIGHT, WIDTH), f"after the rotation the screen is {size}", failures)
-        s.screenshot(os.path.join(args.out, "web-landscape.png"))
+        area_width = round(WIDTH * viewport_shape()["portraitAspect"])
+        check(size == (area_width, WIDTH), f"after the rotation the screen is {size}, the game's area", failures)
+        land = s.screenshot(os.path.join(args.out, "web-landscape.png"))
+        bar = (HEIGHT - area_width) / 2 / HEIGHT
+        check(min(share(land, (0.0, 0.0, bar - 0.01, 1.0), is_black),
+                  share(land, (1.0 - bar + 0.01, 0.0, 1.0, 1.0), is_black)) > 0.99,
+              "landscape: black bars at the sides", failures)
+        check(share(land, (bar + 0.01, 0.0, 1.0 - bar - 0.01, 1.0), is_black) < 0.2,
+              "landscape: the game fills its area", failures)
 
         # Hiding the page is the application's pause: no frame runs until it shows again.
         s.run_on()
