@@ -302,6 +302,15 @@ def main():
         check(s.pref_float(BEST_KEY) == best, f"after a reload the best distance is {s.pref_float(BEST_KEY):.1f} m",
               failures)
 
+        # The garage pictures its items: the chosen soapbox, drawn in its own small view.
+        s.tap(0.165, 0.19)
+        s.run_frames(30)
+        garage = s.screenshot(os.path.join(args.out, "web-garage.png"))
+        check(share(garage, (0.08, 0.26, 0.29, 0.45), is_vehicle) > 0.05, "garage: the soapbox in its picture",
+              failures)
+        s.tap(0.5, 0.867)
+        s.run_frames(10)
+
         # Turned to landscape, the canvas still fills the page; the game keeps a
         # portrait area of its full height in the middle, black bars beside it.
         browser.send("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=1,
