@@ -79,7 +79,8 @@ export NODE_PATH=/usr/share/nodejs
 export EM_FROZEN_CACHE=1
 jobs=${WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 out=${WEB_BUILD_DIR:-build-web}
-if [ ! -f "$out/CMakeCache.txt" ]; then
+# A configure that failed leaves a cache but no build file: it runs again.
+if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRAMPJET_WEB_DEPS_DIR="$PWD/$deps" >/dev/null
 fi
