@@ -60,6 +60,17 @@ file(CREATE_LINK /usr/include/nlohmann "${_json_inc}/nlohmann" SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_json_inc}")
 
+# stb_truetype (the UI font's advances) is header-only too, from Debian's
+# libstb-dev; it is included by its bare name, as pkg-config's flags give it.
+set(_stb_inc "${CMAKE_BINARY_DIR}/web-include-stb")
+if(NOT EXISTS /usr/include/stb/stb_truetype.h)
+  message(FATAL_ERROR "/usr/include/stb/stb_truetype.h is missing (Debian's libstb-dev)")
+endif()
+file(MAKE_DIRECTORY "${_stb_inc}")
+file(CREATE_LINK /usr/include/stb/stb_truetype.h "${_stb_inc}/stb_truetype.h" SYMBOLIC)
+add_library(PkgConfig::STB INTERFACE IMPORTED)
+set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_stb_inc}")
+
 # Dear ImGui with its OpenGL 3 backend on WebGL 2 (OpenGL ES 3).
 add_library(rampjet_web_imgui STATIC
   ${_imgui}/imgui.cpp ${_imgui}/imgui_draw.cpp ${_imgui}/imgui_tables.cpp ${_imgui}/imgui_widgets.cpp

@@ -26,21 +26,11 @@ export DEBIAN_FRONTEND=noninteractive
 
 need=()
 # Chromium is for the suite's browser test (headless).
-for p in emscripten dpkg-dev cmake ninja-build fonts-dejavu-core nlohmann-json3-dev chromium; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+packages=(emscripten dpkg-dev cmake ninja-build fonts-dejavu-core nlohmann-json3-dev libstb-dev chromium)
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+for p in "${packages[@]}"; do
+  installed "$p" || need+=("$p")
 done
-
-# The library sources come from Debian's source packages: a deb-src entry for
-# the release the machine runs, beside its binary entries.
-src_list=/etc/apt/sources.list.d/rampjet-web-src.sources
-have_src() { grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; }
-added_src=0
-if ! have_src; then
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$codename" | "${sudo_cmd[@]}" tee "$src_list" >/dev/null
-  added_src=1
-fi
 
 deps=build-web-deps
 mkdir -p "$deps"
@@ -49,22 +39,48 @@ for p in bullet imgui pugixml; do
   compgen -G "$deps/$p-*/" >/dev/null || missing_src+=("$p")
 done
 
-if [ ${#need[@]} -gt 0 ] || [ $added_src -eq 1 ] || [ ${#missing_src[@]} -gt 0 ]; then
+# The library sources come from Debian's source packages: a deb-src entry for
+# the release the machine runs, beside its binary entries. It is only needed
+# (and only added) while a source is still to be fetched.
+src_list=/etc/apt/sources.list.d/rampjet-web-src.sources
+have_src() { grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; }
+if [ ${#missing_src[@]} -gt 0 ] && ! have_src; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" | "${sudo_cmd[@]}" tee "$src_list" >/dev/null
+fi
+
+if [ ${#need[@]} -gt 0 ] || [ ${#missing_src[@]} -gt 0 ]; then
   echo "web: installing ${need[*]:-} ${missing_src[*]:+(sources: ${missing_src[*]})}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  [ ${#need[@]} -gt 0 ] && "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+  # A failed index update (a mirror's hiccup) is not fatal by itself: the
+  # package lists already on the machine may serve. What is still missing
+  # after the install is.
+  "${sudo_cmd[@]}" apt-get update -qq || echo "web: apt-get update failed; trying with the package lists already here" >&2
+  if [ ${#need[@]} -gt 0 ]; then
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null || true
+    still=()
+    for p in "${need[@]}"; do installed "$p" || still+=("$p"); done
+    if [ ${#still[@]} -gt 0 ]; then
+      echo "web: cannot install ${still[*]} (apt-get install failed); the web build needs them" >&2
+      exit 1
+    fi
+  fi
 fi
 if [ ${#missing_src[@]} -gt 0 ]; then
   (cd "$deps" && apt-get source -qq "${missing_src[@]}" >/dev/null 2>&1) || {
-    echo "web: apt-get source ${missing_src[*]} failed" >&2; exit 1; }
+    echo "web: apt-get source ${missing_src[*]} failed: the web build needs their sources in $deps/" >&2; exit 1; }
 fi
+for tool in emcmake emcc cmake ninja; do
+  command -v "$tool" >/dev/null || { echo "web: $tool is missing (package emscripten, cmake or ninja-build)" >&2; exit 1; }
+done
 
 # Debian's emscripten finds its JavaScript packages here; its cache is frozen (no ports).
 export NODE_PATH=/usr/share/nodejs
 export EM_FROZEN_CACHE=1
 jobs=${WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 out=${WEB_BUILD_DIR:-build-web}
-if [ ! -f "$out/CMakeCache.txt" ]; then
+# A configure that failed leaves a cache but no build file: it runs again.
+if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRAMPJET_WEB_DEPS_DIR="$PWD/$deps" >/dev/null
 fi

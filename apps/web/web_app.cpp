@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/aspect_manager.h"
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
 
@@ -96,7 +97,9 @@ bool WebApp::Start() {
   };
   hooks.drawOverlay = [this] { ads_.Draw(width(), height(), fonts_.ui()); };
   renderer_ = std::make_unique<rj::desktop::FrameRenderer>(fonts_, std::move(hooks));
-  if (!renderer_->Init(pw, ph, 1)) {
+  viewportShape_ = UISettings::FromAsset(Resources::LoadSettings(UISettings::kAssetName)).viewport;
+  area_ = GameViewport(pw, ph, viewportShape_);
+  if (!renderer_->Init(std::max(1, area_.width), std::max(1, area_.height), 1)) {
     error_ = "the WebGL renderer could not start";
     renderer_.reset();
     return false;
@@ -118,10 +121,16 @@ void WebApp::FollowCanvasSize() {
   if (oldW != pw || oldH != ph) emscripten_set_canvas_element_size(kCanvas, pw, ph);
   cssWidth_ = cw;
   cssHeight_ = ch;
-  input_.SetGeometry(cw, ch, pw, ph);
+  // A canvas wider than the portrait layout holds shows the game in a centred
+  // area with bars at its sides, as the desktop window does.
+  const PixelRect area = GameViewport(pw, ph, viewportShape_);
+  input_.SetGeometry(cw, ch, pw, ph, area);
   if (renderer_) {
-    Screen::SetResolution(pw, ph);
-    renderer_->Resize(pw, ph);
+    // A resized canvas has lost its picture.
+    if (area != area_ || oldW != pw || oldH != ph) mustPresent_ = true;
+    area_ = area;
+    Screen::SetResolution(area_.width, area_.height);
+    renderer_->Resize(area_.width, area_.height);
   }
 }
 
@@ -184,9 +193,13 @@ void WebApp::AnimationFrame(double nowMs) {
   const double start = emscripten_get_now();
   engine.Step(elapsedMs / 1000.0);
   if (engine.quitRequested()) return;
-  int pw = 0, ph = 0;
-  emscripten_get_canvas_element_size(kCanvas, &pw, &ph);
-  renderer_->Present(pw, ph);
+  // A frame like the last one is not drawn again, and the canvas keeps showing it.
+  if (renderer_->TakeNewFrame() || mustPresent_) {
+    int pw = 0, ph = 0;
+    emscripten_get_canvas_element_size(kCanvas, &pw, &ph);
+    renderer_->Present(area_, pw, ph);
+    mustPresent_ = false;
+  }
   lastStepMs_ = emscripten_get_now() - start;
   if (frames_++ == 0) rj_web_note_first_frame();
 }

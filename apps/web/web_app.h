@@ -69,6 +69,9 @@ class WebApp {
   std::unique_ptr<rj::desktop::FrameRenderer> renderer_;
   rj::desktop::AdOverlay ads_;
   WebInput input_;
+  ViewportShape viewportShape_;
+  PixelRect area_;            // the game's part of the canvas
+  bool mustPresent_ = true;   // the canvas lost its picture (resized)
   double cssWidth_ = 0, cssHeight_ = 0;
   double lastStepAt_ = -1;
   double lastStepMs_ = 0;

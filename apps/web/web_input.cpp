@@ -36,14 +36,17 @@ KeyCode KeyCodeFromDom(const char* code) {
   return KeyCode::None;
 }
 
-void WebInput::SetGeometry(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
+void WebInput::SetGeometry(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight,
+                           const PixelRect& gameArea) {
   scaleX_ = cssWidth > 0 ? static_cast<float>(pixelWidth / cssWidth) : 1.0f;
   scaleY_ = cssHeight > 0 ? static_cast<float>(pixelHeight / cssHeight) : 1.0f;
   pixelHeight_ = pixelHeight;
+  area_ = gameArea.width > 0 && gameArea.height > 0 ? gameArea : PixelRect{0, 0, pixelWidth, pixelHeight};
 }
 
 Vector2 WebInput::ToPixels(double x, double y) const {
-  return {static_cast<float>(x) * scaleX_, static_cast<float>(pixelHeight_) - static_cast<float>(y) * scaleY_};
+  return {static_cast<float>(x) * scaleX_ - static_cast<float>(area_.x),
+          static_cast<float>(pixelHeight_) - static_cast<float>(y) * scaleY_ - static_cast<float>(area_.y)};
 }
 
 void WebInput::TouchStart(int id, double x, double y, bool overlayWantsPointer) {

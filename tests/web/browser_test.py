@@ -4,8 +4,8 @@ one round is played with scripted touches, the page is reloaded and the
 round count and best distance must have survived it (the data folder lives in
 IndexedDB). Screenshots of the menu and of the run are saved and checked for
 the sky, the ramp and the vehicle where the camera puts them. The
-configuration is fetched from a server of another origin that allows it
-(CORS), and the numbers are formatted as the desktop formats them, in the
+configuration is fetched over HTTPS (a certificate made for the run) from a
+server of another origin that allows it (CORS), and the numbers are formatted as the desktop formats them, in the
 culture the browser names.
 
 Exits 77 (skipped) when the web toolchain, Chromium or the build is absent."""
@@ -14,8 +14,11 @@ import argparse
 import base64
 import functools
 import http.server
+import json
 import os
 import shutil
+import ssl
+import subprocess
 import sys
 import threading
 import time
@@ -72,6 +75,17 @@ def is_ramp(c):
 def is_vehicle(c):
     r, g, b = c
     return r >= 110 and r > 2.5 * g and r > 2.5 * b
+
+
+def is_black(c):
+    return max(c) <= 8
+
+
+def viewport_shape():
+    """The game area's shape limits, from the settings the game reads."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "settings", "UISettings.json")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)["GameViewport"]
 
 
 def share(image, box, test):
@@ -204,14 +218,23 @@ def main():
     handler = functools.partial(Quiet, directory=args.build_dir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     config = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ConfigServer)
+    # The game fetches its configuration from https:// addresses only.
+    cert, key = os.path.join(args.out, "config-cert.pem"), os.path.join(args.out, "config-key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", cert], check=True, capture_output=True)
+    tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    tls.load_cert_chain(cert, key)
+    config.socket = tls.wrap_socket(config.socket, server_side=True)
     for s in (server, config):
         threading.Thread(target=s.serve_forever, daemon=True).start()
     # Fixed steps: the frames counted below are the same stretch of game time on any machine.
     url = (f"http://127.0.0.1:{server.server_address[1]}/rampjet.html?fixed=1"
-           f"&config=http://127.0.0.1:{config.server_address[1]}")
+           f"&config=https://127.0.0.1:{config.server_address[1]}")
 
     failures = []
-    browser = cdp.Browser(WIDTH, HEIGHT)
+    # The certificate is the run's own: no authority signed it.
+    browser = cdp.Browser(WIDTH, HEIGHT, extra_args=["--ignore-certificate-errors"])
     try:
         browser.open_page()
         browser.send("Runtime.enable")
@@ -250,7 +273,8 @@ def main():
         s.tap(0.5, 0.8)
         s.run_frames(RUN_FRAMES)
         run = s.screenshot(os.path.join(args.out, "web-run.png"))
-        check(share(run, (0.0, 0.0, 1.0, 0.1), is_sky) > 0.5, "run: sky at the top", failures)
+        # On the ramp the camera looks down its run, which bends away to the right.
+        check(share(run, (0.0, 0.0, 0.5, 0.1), is_sky) > 0.5, "run: sky at the top left", failures)
         check(share(run, (0.0, 0.62, 1.0, 0.95), is_ramp) > 0.5, "run: ramp below", failures)
         check(share(run, (0.3, 0.38, 0.7, 0.56), is_vehicle) > 0.015, "run: vehicle ahead of the camera", failures)
         # The rest of the round in real time (a slow machine steps it in bigger
@@ -278,13 +302,30 @@ def main():
         check(s.pref_float(BEST_KEY) == best, f"after a reload the best distance is {s.pref_float(BEST_KEY):.1f} m",
               failures)
 
-        # Turned to landscape, the canvas still fills the page and the screen follows it.
+        # The garage pictures its items: the chosen soapbox, drawn in its own small view.
+        s.tap(0.165, 0.19)
+        s.run_frames(30)
+        garage = s.screenshot(os.path.join(args.out, "web-garage.png"))
+        check(share(garage, (0.08, 0.26, 0.29, 0.45), is_vehicle) > 0.05, "garage: the soapbox in its picture",
+              failures)
+        s.tap(0.5, 0.867)
+        s.run_frames(10)
+
+        # Turned to landscape, the canvas still fills the page; the game keeps a
+        # portrait area of its full height in the middle, black bars beside it.
         browser.send("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=1,
                      mobile=True, screenOrientation={"type": "landscapePrimary", "angle": 90})
         s.run_frames(3)
         size = (browser.evaluate("Module._rj_web_screen_width()"), browser.evaluate("Module._rj_web_screen_height()"))
-        check(size == (HEIGHT, WIDTH), f"after the rotation the screen is {size}", failures)
-        s.screenshot(os.path.join(args.out, "web-landscape.png"))
+        area_width = round(WIDTH * viewport_shape()["portraitAspect"])
+        check(size == (area_width, WIDTH), f"after the rotation the screen is {size}, the game's area", failures)
+        land = s.screenshot(os.path.join(args.out, "web-landscape.png"))
+        bar = (HEIGHT - area_width) / 2 / HEIGHT
+        check(min(share(land, (0.0, 0.0, bar - 0.01, 1.0), is_black),
+                  share(land, (1.0 - bar + 0.01, 0.0, 1.0, 1.0), is_black)) > 0.99,
+              "landscape: black bars at the sides", failures)
+        check(share(land, (bar + 0.01, 0.0, 1.0 - bar - 0.01, 1.0), is_black) < 0.2,
+              "landscape: the game fills its area", failures)
 
         # Hiding the page is the application's pause: no frame runs until it shows again.
         s.run_on()

@@ -30,6 +30,19 @@ TEST_F(WebInputTest, PositionsAreCanvasPixelsFromTheBottomLeft) {
     EXPECT_EQ(input.ToPixels(c.x, c.y), c.pixels) << c.x << "," << c.y;
 }
 
+TEST_F(WebInputTest, ALetterboxedAreaCountsFromItsOwnCornerAndTheBarsFallOutside) {
+  // Landscape: 960 × 540 CSS pixels, 1920 × 1080 device pixels, a centred
+  // 608-pixel-wide game area.
+  input.SetGeometry(960, 540, 1920, 1080, PixelRect{656, 0, 608, 1080});
+  struct Case {
+    double x, y;
+    Vector2 pixels;
+  };
+  for (const Case& c : {Case{328, 540, {0, 0}}, Case{632, 0, {608, 1080}}, Case{480, 270, {304, 540}},
+                        Case{100, 270, {-456, 540}}, Case{900, 270, {1144, 540}}})
+    EXPECT_EQ(input.ToPixels(c.x, c.y), c.pixels) << c.x << "," << c.y;
+}
+
 TEST_F(WebInputTest, EveryFingerIsItsOwnTouchAndAnOverlayKeepsPressesFromTheGame) {
   input.TouchStart(7, 100, 100, false);
   input.TouchStart(9, 200, 300, false);
