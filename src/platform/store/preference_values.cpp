@@ -1,7 +1,6 @@
 #include "platform/store/preference_values.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace rj {
@@ -18,7 +17,8 @@ namespace {
 
 bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
   if (a.index() != b.index()) return false;
-  if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  // Bit for bit, so -0 and 0 differ and a NaN equals itself (the web's library lacks std::bit_cast).
+  if (const float* f = std::get_if<float>(&a)) return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
   return a == b;
 }
 

@@ -1,9 +1,8 @@
 #include "platform/ui/canvas_scaler.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 
 #include "platform/engine/screen.h"
 #include "platform/math/mathf.h"
@@ -33,10 +32,8 @@ float CanvasScaler::ScaleWithScreenSize(Vector2 screen, Vector2 reference, Scree
 
 namespace {
 // Exactly the same inputs (bit for bit: -0 and 0 differ, NaN equals itself).
-bool SameBits(Vector2 a, Vector2 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
-}
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
 }  // namespace
 
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
@@ -45,7 +42,7 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
     case ScaleMode::ConstantPixelSize: s = scaleFactor_; break;
     case ScaleMode::ScaleWithScreenSize:
       if (!memo_.valid || !SameBits(memo_.screen, screen) || !SameBits(memo_.reference, referenceResolution_) ||
-          memo_.mode != matchMode_ || std::bit_cast<std::uint32_t>(memo_.match) != std::bit_cast<std::uint32_t>(match_)) {
+          memo_.mode != matchMode_ || !SameBits(memo_.match, match_)) {
         memo_ = Memo{true, screen, referenceResolution_, matchMode_, match_,
                      ScaleWithScreenSize(screen, referenceResolution_, matchMode_, match_)};
       }
