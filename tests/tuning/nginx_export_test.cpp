@@ -126,8 +126,11 @@ TEST_F(NginxExportTest, GameFetchesFromTheExportAsFromTheServer) {
       answers + "' --cert '" + Pki::Get().goodCert + "' --key '" + Pki::Get().goodKey +
       "' --host 127.0.0.1 --port " + std::to_string(port) + " --export '" + exportDir + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  // nginx's workers run as an unprivileged user and must reach the files.
-  for (fs::path p = exportDir; p.has_parent_path() && p != p.root_path(); p = p.parent_path()) {
+  // nginx's workers run as an unprivileged user and must reach the files: the
+  // test's own folders (its case folder and the run's root above it) are opened
+  // to them, never the system's, such as /tmp.
+  const fs::path outside = fs::path(dir_).parent_path().parent_path();
+  for (fs::path p = exportDir; p != outside && p.has_parent_path(); p = p.parent_path()) {
     ::chmod(p.c_str(), 0755);
   }
 
