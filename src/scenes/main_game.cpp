@@ -88,10 +88,8 @@ struct LevelValues {
   float rampWidth = 12.0f;          // wide enough that the side cameras frame ramp, not void
   int rampSegments = 400;           // one profile point a metre: the surface bends smoothly
   float vehicleStartZ = -145.0f;    // the run from here to the end sets the first round
-  // The pull-back is done before a player can tap, so the run starts from the same place at a
-  // level whenever the tap comes; each level adds a visible step (above the 0.1 a purchase needs).
-  float moveBackPerLevel = 0.12f;
-  float moveBackSpeed = 60.0f;      // 18 m at level 150 in 0.3 s, 60 m at level 500 in 1 s
+  float moveBackPerLevel = 1.25f;   // pull-back grows visibly but stays on the ramp
+  float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
   float bounceSpeed = 9.0f;         // band swing, radians per second
   float bandWidth = 0.25f;          // a rubber band, not a wall, in front of the camera
   float vehicleTopSpeed = 1000.0f;   // m/s; the kicker is ridden and the flight stays in view up to it
@@ -396,10 +394,10 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
 
   // Four wheels: front pair steers, rear pair drives.
   std::array<rj::WheelCollider*, 4> wheels{};
-  // The wheels hang from the chassis' axis, well above its underside: a soapbox slammed down onto
-  // its chassis still finds the ground under every wheel and is lifted back onto its springs (a
-  // mount at the underside would cast from inside the ground and leave it sliding on its belly).
-  // The travel grows by twice the mount's height, so the loaded wheel sits where it did.
+  // The wheels hang from well above the chassis' underside: a soapbox slammed down onto its
+  // chassis still finds the ground under every wheel and is lifted back onto its springs (a mount
+  // at the underside casts from inside the ground and leaves it sliding on its belly). The travel
+  // grows by twice the mount's height, so the loaded wheel sits where it did.
   const float mount = kLevel.wheelMountHeight;
   const rj::Vector3 places[4] = {{-0.8f, mount, 1.0f}, {0.8f, mount, 1.0f}, {-0.8f, mount, -1.0f}, {0.8f, mount, -1.0f}};
   for (int i = 0; i < 4; ++i) {
@@ -468,37 +466,6 @@ void BuildSlingShot(rj::Scene& scene, float startZ, float startY) {
   slingShot.lineRenderWidth = kLevel.bandWidth;
   slingShot.moveBackSpeed = kLevel.moveBackSpeed;
 }
-
-// Holds the soapbox seated on the ramp until its run starts, as the slingshot's band would: in
-// every step of the menu and the countdown it sits on the surface at its z (which the pull-back
-// moves), at the slope's pitch, at rest. The run then starts from the same state at a level
-// however long the player looks at the menu before the tap.
-class RampSeat : public rj::Component {
- public:
-  std::vector<RampPoint> profile;
-  float rideHeight = 0.9f;
-
-  void FixedUpdate() override {
-    const GameManager& game = GameManager::Instance();
-    if (game.gameState == GameState::started && game.IsGoingDown()) {
-      enabled_ = false;  // the run is the player's from here to the scene's end
-      return;
-    }
-    if (!enabled_ || game.gameState == GameState::roundComplete) return;
-    rj::GameObject* vehicle = CarSelector::Instance().GetCar();
-    rj::Rigidbody* body = vehicle ? vehicle->GetComponent<rj::Rigidbody>() : nullptr;
-    if (body == nullptr) return;
-    rj::Vector3 p = vehicle->transform().position();  // where the pull-back put it
-    p.y = RampHeightAt(profile, p.z) + rideHeight;
-    body->SetPosition(p);
-    body->SetRotation(rj::Quaternion::Euler(RampAngleAt(p.z), 0, 0));
-    body->SetVelocity(rj::Vector3::zero());
-    body->SetAngularVelocity(rj::Vector3::zero());
-  }
-
- private:
-  bool enabled_ = true;
-};
 
 rj::VirtualCamera& AddVirtualCamera(rj::Scene& scene, const char* name, rj::GameObject& follow, rj::Vector3 offset,
                                     float fov) {
@@ -754,7 +721,6 @@ void BuildMainGame(rj::Scene& scene) {
     selector.cars.push_back(vehicles.back().root->handle());
   }
   BuildSlingShot(scene, kLevel.vehicleStartZ, startY - 0.9f);
-  scene.CreateObject("RampSeat").AddComponent<RampSeat>().profile = profile;
 
   // Timing marks down the ramp, in the order three, two, one, tap.
   auto& endOfRamp = scene.CreateObject("EndOfRamp").AddComponent<EndOfRamp>();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -32,7 +31,7 @@ class LevelSweepTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   /// One round from a fresh data folder at these levels, upgrades and videos off.
-  RoundReport PlayRound(int ramp, int jetpack, SimBot::Policy policy, std::uint32_t botSeed = 1) {
+  RoundReport PlayRound(int ramp, int jetpack, SimBot::Policy policy) {
     GameSetup setup;
     setup.dataDir = (dir_ / (std::to_string(ramp) + "_" + std::to_string(jetpack))).string();
     setup.configServer = "https://127.0.0.1:9";  // nothing listens: the tuning defaults stand
@@ -43,7 +42,6 @@ class LevelSweepTest : public ::testing::Test {
     rj::Prefs().Save();
     LoadFirstScene();
     SimBot bot(policy, kHarnessLimit);
-    bot.SetSeed(botSeed);
     bot.SetBuyUpgrades(false);
     bot.SetWatchVideos(false);
     rj::Engine& engine = rj::Engine::Instance();
@@ -122,19 +120,6 @@ TEST_F(LevelSweepTest, LevelsThatJammedOrFellBackFlyAtLeastAsFarAsTheLevelBelow)
     EXPECT_TRUE(r.completed);
     EXPECT_GT(r.air_time_s, 0.5) << "it left the ramp and flew";
     EXPECT_GE(r.distance_m, 0.99 * lower.distance_m);
-  }
-}
-
-// The bot's seed sets how long it looks at the menu before its tap: the run must start from the
-// same place and pose whenever that tap comes, so the flight is the same.
-TEST_F(LevelSweepTest, TheTapsMomentInTheMenuDoesNotChangeTheFlight) {
-  for (const auto& [ramp, jetpack] : {std::pair{0, 0}, std::pair{70, 10}}) {
-    SCOPED_TRACE("ramp " + std::to_string(ramp) + ", jetpack " + std::to_string(jetpack));
-    const RoundReport first = PlayRound(ramp, jetpack, SimBot::Policy::TapOnly, 1);
-    for (std::uint32_t seed : {2u, 3u, 4u}) {
-      const RoundReport r = PlayRound(ramp, jetpack, SimBot::Policy::TapOnly, seed);
-      EXPECT_NEAR(r.distance_m, first.distance_m, 0.005 * first.distance_m) << "seed " << seed;
-    }
   }
 }
 
