@@ -98,6 +98,8 @@ struct LevelValues {
   float vehicleMass = 120.0f;       // heavy enough to sit firmly on its springs
   float boostForce = 1000.0f;       // the controller's push: the ramp upgrade, not it, sets the pace
   float wheelRadius = 0.45f;        // soapbox-sized wheels under a 1.5 x 2.8 body
+  float wheelMountHeight = 0.2f;    // above the chassis' underside, below its axis
+  float suspensionTravel = 0.3f;    // below a mount at the chassis' underside
   float suspensionSpring = 14000.0f;  // carries 120 kg at gravity 60 at half travel
   float suspensionDamper = 1600.0f;   // lands without bouncing back into the air
   float groundWidth = 120.0f;       // wider than any camera shows at the track
@@ -392,13 +394,19 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
 
   // Four wheels: front pair steers, rear pair drives.
   std::array<rj::WheelCollider*, 4> wheels{};
-  const rj::Vector3 places[4] = {{-0.8f, 0, 1.0f}, {0.8f, 0, 1.0f}, {-0.8f, 0, -1.0f}, {0.8f, 0, -1.0f}};
+  // The wheels hang from well above the chassis' underside: a soapbox slammed down onto its
+  // chassis still finds the ground under every wheel and is lifted back onto its springs (a mount
+  // at the underside casts from inside the ground and leaves it sliding on its belly). The travel
+  // grows by twice the mount's height, so the loaded wheel sits where it did.
+  const float mount = kLevel.wheelMountHeight;
+  const rj::Vector3 places[4] = {{-0.8f, mount, 1.0f}, {0.8f, mount, 1.0f}, {-0.8f, mount, -1.0f}, {0.8f, mount, -1.0f}};
   for (int i = 0; i < 4; ++i) {
     rj::GameObject& w = scene.CreateObject("Wheel", &root.transform());
     w.transform().SetLocalPosition(places[i]);
     auto& wheel = w.AddComponent<rj::WheelCollider>();
     wheel.SetRadius(kLevel.wheelRadius);
     wheel.SetSuspensionSpring({kLevel.suspensionSpring, kLevel.suspensionDamper, 0.5f});
+    wheel.SetSuspensionDistance(kLevel.suspensionTravel + 2.0f * mount);
     wheels[static_cast<size_t>(i)] = &wheel;
     AddShape(w, "Tyre", rj::PrimitiveType::Cylinder, {0, 0, 0}, {0.9f, 0.15f, 0.9f}, {0.1f, 0.1f, 0.1f, 1})
         .transform()
