@@ -9,9 +9,9 @@
 
 namespace {
 
-// Motor torque that keeps a wheel "driven" without pushing it: Bullet-style
-// wheels brake only while no engine force acts, and the reference controller
-// idles its wheels at this value.
+// Motor torque that keeps a wheel "driven" without pushing it: the wheels
+// brake only while no engine force acts, so an idle wheel carries this tiny
+// torque instead of none and rolls freely.
 constexpr float kIdleTorque = 0.0001f;
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 namespace rj {
 
-/// The device language (the reference engine's list and numbering).
+/// The device language. The values are fixed (Afrikaans = 0, then alphabetical,
+/// the two Chinese scripts after Vietnamese, Unknown last): a session recording
+/// stores the number.
 enum class SystemLanguage {
   Afrikaans = 0,
   Arabic,

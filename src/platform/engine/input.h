@@ -29,7 +29,9 @@ struct Touch {
   int tapCount = 1;
 };
 
-/// Key codes (values follow the reference engine's numbering).
+/// Key codes. Printable keys take their ASCII code (A = 97, Alpha0 = 48), the
+/// arrows, function and modifier keys the numbers from 273 up, the mouse
+/// buttons 323 to 325; recordings and settings keep these values.
 enum class KeyCode : int {
   None = 0,
   Backspace = 8,

@@ -44,7 +44,7 @@ struct CoroutineRecord;
 struct CoroutineAccess;
 }  // namespace detail
 
-/// Resume after Update of the next frame (the reference engine's `yield return null`).
+/// Resume in the next frame, after its Update calls.
 struct NextFrame {};
 /// Resume on the first frame on which `seconds` of scaled time have passed.
 struct WaitForSeconds {

@@ -127,7 +127,8 @@ bool Animator::TryTransitions() {
 void Animator::Evaluate(float dt) {
   if (!controller_ || state_.empty()) return;
   stateTime_ += dt * speed_;
-  // One transition per evaluation, as one frame of the reference animator does.
+  // At most one transition per evaluation: a chain of satisfied transitions
+  // advances one state a frame.
   if (TryTransitions()) return;
   const AnimatorState* s = FindState(state_);
   if (s && s->duration > 0.0f && !s->next.empty() && stateTime_ >= s->duration && FindState(s->next)) {
