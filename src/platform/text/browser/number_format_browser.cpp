@@ -37,15 +37,6 @@ EM_JS(char*, rj_format_n0, (double value, const char* culture), {
 
 namespace rj {
 
-std::string FormatD(std::int64_t value, int digits) {
-  const std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  std::string text = std::to_string(magnitude);
-  if (digits > static_cast<int>(text.size())) text.insert(0, digits - text.size(), '0');
-  if (value < 0) text.insert(0, 1, '-');
-  return text;
-}
-
 std::string FormatN0(double value, const std::string& culture) {
   char* p = rj_format_n0(value, culture.c_str());
   std::string text = p ? p : "";
