@@ -11,6 +11,7 @@
 
 #include "core/game_settings_manager.h"
 #include "persistence/settings_save.h"
+#include "bench_folder.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/store/preference_store.h"
@@ -18,22 +19,6 @@
 #include "tuning/dvr.h"
 
 namespace {
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rampjet-load-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A launch up to the settings store: a fresh runtime with the game settings
 // record, the store opened from `folder` (not timed).
@@ -53,7 +38,7 @@ void BM_LoadDataFreshInstall(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      BenchFolder folder;
+      BenchFolder folder("rampjet-load-bench");
       PrepareLaunch(folder.path());
       state.ResumeTiming();
       StartSettings();
@@ -68,7 +53,7 @@ BENCHMARK(BM_LoadDataFreshInstall)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadDataLaterLaunch(benchmark::State& state) {
   rj::Log::SetEcho(false);
-  BenchFolder folder;
+  BenchFolder folder("rampjet-load-bench");
   PrepareLaunch(folder.path());
   StartSettings();  // the first launch
   for (auto _ : state) {

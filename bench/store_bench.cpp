@@ -9,29 +9,14 @@
 #include <vector>
 #include <system_error>
 
+#include "bench_folder.h"
 #include "platform/engine/log.h"
 #include "platform/store/sqlite_preference_store.h"
 
 namespace {
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rampjet-store-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 void BM_DurableSetInt(benchmark::State& state) {
-  BenchFolder folder;
+  BenchFolder folder("rampjet-store-bench");
   auto store = rj::SqlitePreferenceStore::OpenInFolder(folder.path());
   // A store the size of a real one: a few hundred keys.
   for (int i = 0; i < 300; ++i) store->SetInt("CAR_" + std::to_string(i), i & 1);
@@ -42,7 +27,7 @@ void BM_DurableSetInt(benchmark::State& state) {
 BENCHMARK(BM_DurableSetInt);
 
 void BM_DurableSetString(benchmark::State& state) {
-  BenchFolder folder;
+  BenchFolder folder("rampjet-store-bench");
   auto store = rj::SqlitePreferenceStore::OpenInFolder(folder.path());
   // Two texts in turn: a write of the text already stored writes nothing.
   const std::string texts[] = {"-8584975396854775808", "-8584975396854775807"};
@@ -59,7 +44,7 @@ void BM_BatchOf28NewKeys(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      BenchFolder folder;
+      BenchFolder folder("rampjet-store-bench");
       auto store = rj::SqlitePreferenceStore::OpenInFolder(folder.path());
       state.ResumeTiming();
       {
@@ -74,7 +59,7 @@ void BM_BatchOf28NewKeys(benchmark::State& state) {
 BENCHMARK(BM_BatchOf28NewKeys)->Unit(benchmark::kMicrosecond);
 
 void BM_CachedGetInt(benchmark::State& state) {
-  BenchFolder folder;
+  BenchFolder folder("rampjet-store-bench");
   auto store = rj::SqlitePreferenceStore::OpenInFolder(folder.path());
   for (int i = 0; i < 300; ++i) store->SetInt("CAR_" + std::to_string(i), i & 1);
   for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("CAR_150"));
