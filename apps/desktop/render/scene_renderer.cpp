@@ -648,13 +648,21 @@ void SceneRenderer::DrawEffects(const Mat4& view, const Mat4& viewProj, const Ca
   if (ribbons_.empty() && particles_.empty()) return;
 
   glEnable(GL_DEPTH_TEST);
+  DrawEffectLists(view, viewProj, true);
+}
+
+void SceneRenderer::DrawEffectLists(const Mat4& view, const Mat4& viewProj, bool fogged) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   effect_.Use();
   glUniformMatrix4fv(effectU_.viewProj, 1, GL_FALSE, viewProj.m);
   glUniformMatrix4fv(effectU_.view, 1, GL_FALSE, view.m);
-  SetFogUniforms(effectU_.fogMode, effectU_.fogColor, effectU_.fogParams);
+  if (fogged) {
+    SetFogUniforms(effectU_.fogMode, effectU_.fogColor, effectU_.fogParams);
+  } else {
+    glUniform1i(effectU_.fogMode, 0);
+  }
   glBindVertexArray(effectVao_);
   DrawEffectList(ribbons_, false);
   DrawEffectList(particles_, true);
@@ -832,18 +840,7 @@ void SceneRenderer::DrawPreview(const ModelPreview& preview, int x, int y, int w
     AppendPreviewEffects(center, right, up, halfLength, eye);
     for (std::vector<EffectVertex>* list : {&ribbons_, &particles_})
       for (EffectVertex& v : *list) v.r *= tint.r, v.g *= tint.g, v.b *= tint.b;
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    effect_.Use();
-    glUniformMatrix4fv(effectU_.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(effectU_.view, 1, GL_FALSE, view.m);
-    glUniform1i(effectU_.fogMode, 0);
-    glBindVertexArray(effectVao_);
-    DrawEffectList(ribbons_, false);
-    DrawEffectList(particles_, true);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    DrawEffectLists(view, viewProj, false);
   }
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);

@@ -73,6 +73,8 @@ class SceneRenderer {
   void DrawMeshes(const Mat4& view, const Mat4& viewProj, Vector3 eye);
   void DrawEffects(const Mat4& view, const Mat4& viewProj, const Camera& camera);
   void DrawEffectList(const std::vector<EffectVertex>& vertices, bool round);
+  /// Draws ribbons_ and particles_ blended over the depth buffer, fogged or not.
+  void DrawEffectLists(const Mat4& view, const Mat4& viewProj, bool fogged);
   void SetFogUniforms(GLint mode, GLint color, GLint params);
   /// Gathers what a preview of `object` draws: its enabled mesh renderers,
   /// trails and particle systems, and its descendants' that are active themselves.
