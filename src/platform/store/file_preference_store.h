@@ -14,12 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/preference_store.h"
-#include "platform/store/preference_values.h"
+#include "platform/store/cached_preference_store.h"
 
 namespace rj {
 
-class FilePreferenceStore final : public PreferenceStore {
+class FilePreferenceStore final : public CachedPreferenceStore {
  public:
   /// File name of the store inside the data folder.
   static constexpr std::string_view kFileName = "prefs.store";
@@ -29,17 +28,9 @@ class FilePreferenceStore final : public PreferenceStore {
   /// Opens the store kFileName in `dataFolder`, creating the folder if needed.
   static std::unique_ptr<FilePreferenceStore> OpenInFolder(const std::filesystem::path& dataFolder);
 
-  int GetInt(std::string_view key, int defaultValue = 0) override { return values_.GetInt(key, defaultValue); }
-  float GetFloat(std::string_view key, float defaultValue = 0.0f) override {
-    return values_.GetFloat(key, defaultValue);
-  }
-  std::string GetString(std::string_view key, std::string_view defaultValue = "") override {
-    return values_.GetString(key, defaultValue);
-  }
   void SetInt(std::string_view key, int value) override;
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
-  bool HasKey(std::string_view key) override { return values_.Has(key); }
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   /// Nothing to do: every write is already in the file when it returns.
@@ -54,7 +45,6 @@ class FilePreferenceStore final : public PreferenceStore {
   void Write();
 
   std::filesystem::path path_;
-  PreferenceValues values_;
   bool lastWriteOk_ = true;
 };
 

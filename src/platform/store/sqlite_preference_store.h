@@ -26,15 +26,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/preference_store.h"
-#include "platform/store/preference_values.h"
+#include "platform/store/cached_preference_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace rj {
 
-class SqlitePreferenceStore final : public PreferenceStore {
+class SqlitePreferenceStore final : public CachedPreferenceStore {
  public:
   /// File name of the store inside the data folder.
   static constexpr std::string_view kFileName = "prefs.sqlite";
@@ -48,19 +47,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-  int GetInt(std::string_view key, int defaultValue = 0) override {
-    return values_.GetInt(key, defaultValue);
-  }
-  float GetFloat(std::string_view key, float defaultValue = 0.0f) override {
-    return values_.GetFloat(key, defaultValue);
-  }
-  std::string GetString(std::string_view key, std::string_view defaultValue = "") override {
-    return values_.GetString(key, defaultValue);
-  }
   void SetInt(std::string_view key, int value) override;
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
-  bool HasKey(std::string_view key) override { return values_.Has(key); }
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   /// Nothing to do: every write is already durable when it returns.
@@ -97,7 +86,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void OnCommitted(std::uint64_t number) override;
 
   std::filesystem::path path_;
-  PreferenceValues values_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
