@@ -74,29 +74,6 @@ std::string FieldText(const Field& f, const RoundReport& r) {
   return "null";
 }
 
-std::string Html(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string Num(double v, int decimals = 1) { return Printf("%.*f", v, decimals); }
 
 /// 1234567.8 as "1,234,568" (no decimals) or with `decimals`.
@@ -144,7 +121,7 @@ std::string Chart(const std::string& field, const std::string& heading, const st
                   "\" xmlns=\"http://www.w3.org/2000/svg\" "
                   "width=\"" +
                   Num(W, 0) + "\" height=\"" + Num(H, 0) + "\" viewBox=\"0 0 " + Num(W, 0) + " " + Num(H, 0) + "\">\n";
-  s += "<text x=\"" + Num(left, 0) + "\" y=\"18\" class=\"title\">" + Html(heading) + "</text>\n";
+  s += "<text x=\"" + Num(left, 0) + "\" y=\"18\" class=\"title\">" + HtmlText(heading) + "</text>\n";
   // Axes, with the top value and the first and last round.
   s += "<line class=\"axis\" x1=\"" + Num(left) + "\" y1=\"" + Num(H - bottom) + "\" x2=\"" + Num(W - right) +
        "\" y2=\"" + Num(H - bottom) + "\"/>\n";
@@ -164,7 +141,7 @@ std::string Chart(const std::string& field, const std::string& heading, const st
     const char* colour = kColours[k % std::size(kColours)];
     std::string points;
     for (const RoundReport& r : run.rounds) points += Num(x(r.store_round)) + "," + Num(y(f->get(r))) + " ";
-    s += "<g class=\"run\" data-run=\"" + Html(run.label) + "\">\n";
+    s += "<g class=\"run\" data-run=\"" + HtmlText(run.label) + "\">\n";
     s += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + points +
          "\"/>\n";
     for (const RoundReport& r : run.rounds) {
@@ -172,13 +149,13 @@ std::string Chart(const std::string& field, const std::string& heading, const st
       s += "<circle class=\"point\" data-round=\"" + std::to_string(r.store_round) + "\" data-value=\"" +
            JsonNumber(v, f->decimals) + "\" cx=\"" + Num(x(r.store_round)) + "\" cy=\"" + Num(y(v)) +
            "\" r=\"3\" fill=\"" + (r.completed ? colour : "white") + "\" stroke=\"" + colour + "\"><title>" +
-           Html(run.label) + ", round " + std::to_string(r.store_round) + ": " + JsonNumber(v, f->decimals) +
+           HtmlText(run.label) + ", round " + std::to_string(r.store_round) + ": " + JsonNumber(v, f->decimals) +
            (r.completed ? "" : " (abandoned)") + "</title></circle>\n";
       if (r.levels_bought > 0) {
         // A purchase: a small triangle under the axis at the round.
         const double px = x(r.store_round), py = H - bottom + 2 + 5.0 * static_cast<double>(k);
         s += "<path class=\"purchase\" data-round=\"" + std::to_string(r.store_round) + "\" d=\"M" + Num(px) + " " +
-             Num(py) + " l-3 5 h6 z\" fill=\"" + colour + "\"><title>" + Html(run.label) + ", round " +
+             Num(py) + " l-3 5 h6 z\" fill=\"" + colour + "\"><title>" + HtmlText(run.label) + ", round " +
              std::to_string(r.store_round) + ": bought " + std::to_string(r.levels_bought) +
              " level(s)</title></path>\n";
       }
@@ -190,6 +167,29 @@ std::string Chart(const std::string& field, const std::string& heading, const st
 }
 
 }  // namespace
+
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
 
 std::string JsonNumber(double value, int decimals) {
   if (!std::isfinite(value)) return "null";
@@ -359,7 +359,7 @@ const std::vector<std::pair<std::string, std::string>>& ReportSeries() {
 }
 
 std::string HtmlReport(const std::vector<SimRun>& runs, const std::string& title) {
-  std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + Html(title) +
+  std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + HtmlText(title) +
                   "</title>\n<style>\n"
                   "body { font-family: sans-serif; margin: 2em; color: #222; }\n"
                   "figure { margin: 1em 0; }\n"
@@ -370,18 +370,18 @@ std::string HtmlReport(const std::vector<SimRun>& runs, const std::string& title
                   "td, th { border: 1px solid #ccc; padding: 2px 6px; text-align: left; }\n"
                   ".swatch { display: inline-block; width: 1em; height: 0.6em; margin-right: 0.3em; }\n"
                   "</style>\n</head>\n<body>\n<h1>" +
-                  Html(title) + "</h1>\n<p class=\"legend\">";
+                  HtmlText(title) + "</h1>\n<p class=\"legend\">";
   for (size_t k = 0; k < runs.size(); ++k)
     s += "<span class=\"swatch\" style=\"background:" + std::string(kColours[k % std::size(kColours)]) + "\"></span>" +
-         Html(runs[k].label) + ": " + Html(RunSummary(runs[k].rounds)) + "<br/>\n";
+         HtmlText(runs[k].label) + ": " + HtmlText(RunSummary(runs[k].rounds)) + "<br/>\n";
   s += "Triangles under a chart's axis mark the rounds after which upgrades were bought; a hollow point is a "
        "round abandoned before it ended.</p>\n";
   for (const auto& [field, heading] : ReportSeries()) s += Chart(field, heading, runs);
   for (const SimRun& run : runs) {
-    s += "<h2>" + Html(run.label) + "</h2>\n<h3>Options</h3>\n<table class=\"options\">\n";
-    for (const auto& [k, v] : run.options) s += "<tr><th>" + Html(k) + "</th><td>" + Html(v) + "</td></tr>\n";
+    s += "<h2>" + HtmlText(run.label) + "</h2>\n<h3>Options</h3>\n<table class=\"options\">\n";
+    for (const auto& [k, v] : run.options) s += "<tr><th>" + HtmlText(k) + "</th><td>" + HtmlText(v) + "</td></tr>\n";
     s += "</table>\n<h3>Tuning in effect</h3>\n<table class=\"tuning\">\n";
-    for (const auto& [k, v] : run.tuning) s += "<tr><th>" + Html(k) + "</th><td>" + Html(v) + "</td></tr>\n";
+    for (const auto& [k, v] : run.tuning) s += "<tr><th>" + HtmlText(k) + "</th><td>" + HtmlText(v) + "</td></tr>\n";
     s += "</table>\n";
   }
   return s + "</body>\n</html>\n";

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ std::string JsonString(const std::string& text);
 
 /// `text` as a quoted CSV cell.
 std::string CsvText(const std::string& text);
+/// `text` with &, <, > and " escaped for an HTML page.
+std::string HtmlText(std::string_view text);
 
 /// The round as one JSON object on one line (no newline).
 std::string RoundJson(const RoundReport& r);

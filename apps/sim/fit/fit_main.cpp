@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "fit/fit_play.h"
+#include "sim_report.h"
 
 namespace fit {
 
@@ -32,20 +33,6 @@ const char* kUsage =
 int Usage(const std::string& why) {
   std::fprintf(stderr, "rampjet-sim: %s\n%s", why.c_str(), kUsage);
   return 2;
-}
-
-std::string Escape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::string Fixed(double v, int digits) {
@@ -73,7 +60,7 @@ std::string Chart(const std::string& title, const std::vector<double>& a, const 
   auto py = [&](double v) { return top + (h - top - bottom) * (1 - (y(v) - lo) / (hi - lo)); };
   std::ostringstream svg;
   svg << "<svg class=\"chart\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << ' ' << h
-      << "\"><text x=\"" << left << "\" y=\"16\" font-weight=\"bold\">" << Escape(title) << "</text>";
+      << "\"><text x=\"" << left << "\" y=\"16\" font-weight=\"bold\">" << HtmlText(title) << "</text>";
   svg << "<line x1=\"" << left << "\" y1=\"" << h - bottom << "\" x2=\"" << w - right << "\" y2=\"" << h - bottom
       << "\" stroke=\"#999\"/><line x1=\"" << left << "\" y1=\"" << top << "\" x2=\"" << left << "\" y2=\""
       << h - bottom << "\" stroke=\"#999\"/>";
@@ -142,11 +129,11 @@ std::string ReportHtml(const Target& target, const SolverResult& r) {
        << " after " << r.evaluations << " evaluations in " << Fixed(r.seconds, 0) << " s"
        << (r.stoppedByTime ? " (stopped by the time budget)" : "") << "; score " << r.best.score.total
        << " (built-in tuning: " << r.builtIn.score.total << "). " << target.rounds << " rounds, seed " << target.seed
-       << ", policy " << Escape(target.policy) << ".</p>\n";
+       << ", policy " << HtmlText(target.policy) << ".</p>\n";
   html << "<h2>Target</h2><table><tr><th>term</th><th>wanted</th><th>built-in</th><th>fit</th><th></th></tr>";
   for (const auto& row : TermRows(r))
-    html << "<tr><td>" << Escape(row[0]) << "</td><td>" << Escape(row[1]) << "</td><td>" << Escape(row[2])
-         << "</td><td>" << Escape(row[3]) << "</td><td class=\"" << row[4] << "\">" << row[4] << "</td></tr>";
+    html << "<tr><td>" << HtmlText(row[0]) << "</td><td>" << HtmlText(row[1]) << "</td><td>" << HtmlText(row[2])
+         << "</td><td>" << HtmlText(row[3]) << "</td><td class=\"" << row[4] << "\">" << row[4] << "</td></tr>";
   html << "</table>\n<h2>Variables</h2><table><tr><th>name</th><th>range</th><th>built-in</th><th>fit</th></tr>";
   for (size_t i = 0; i < target.vary.size(); ++i) {
     const Variable& v = target.vary[i];
