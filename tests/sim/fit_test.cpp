@@ -182,6 +182,9 @@ TEST(FitSolver, SaysSoWhenNoTuningInTheRangesReachesTheTarget) {
   options.evaluations = 12;
   options.workers = 2;
   const SolverResult r = Solve(target, options);
+  // The candidates were really played: a sim that failed would miss the target too.
+  ASSERT_EQ(r.builtIn.curves.at(0).rounds.size(), 2u) << r.builtIn.curves.at(0).error;
+  ASSERT_EQ(r.best.curves.at(0).rounds.size(), 2u) << r.best.curves.at(0).error;
   EXPECT_FALSE(r.best.score.met);
   EXPECT_TRUE(std::isfinite(r.best.score.total));
   EXPECT_LE(r.best.score.total, r.builtIn.score.total);
