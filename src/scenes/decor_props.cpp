@@ -1,6 +1,5 @@
 #include "scenes/decor_props.h"
 
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +19,9 @@
 #include "platform/ui/image.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_theme.h"
+
+using namespace ui_theme;
 
 namespace {
 
@@ -47,7 +49,6 @@ constexpr DecorValues kDecor{};
 constexpr rj::Color kFenceColor{0.93f, 0.93f, 0.88f, 1};
 constexpr rj::Color kTowerColor{0.85f, 0.8f, 0.72f, 1};
 constexpr rj::Color kBladeColor{0.95f, 0.95f, 0.95f, 1};
-constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
 constexpr rj::Color kPaleGold{1, 0.97f, 0.75f, 1};
 
 rj::GameObject* FindRoot(rj::Scene& scene, std::string_view name) {

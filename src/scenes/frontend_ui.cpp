@@ -23,27 +23,14 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_theme.h"
+
+using namespace ui_theme;
 
 namespace {
 
-constexpr rj::Color kShade{0, 0, 0, 0.6f};
-constexpr rj::Color kPanel{0.12f, 0.15f, 0.24f, 0.97f};
-constexpr rj::Color kScreen{0.12f, 0.15f, 0.24f, 1};
-constexpr rj::Color kRow{0.18f, 0.21f, 0.32f, 1};
-constexpr rj::Color kBox{0.35f, 0.38f, 0.46f, 1};
 // The settings box of the pause menu, on the screen; the language list takes its place.
 constexpr rj::Vector2 kSettingsBoxMin{0.1f, 0.26f}, kSettingsBoxMax{0.9f, 0.8f};
-constexpr rj::Color kCheck{0.3f, 0.8f, 0.35f, 1};
-constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
-constexpr rj::Color kButton{0.2f, 0.45f, 0.85f, 1};
-constexpr rj::Color kGreen{0.2f, 0.7f, 0.3f, 1};
-constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
-constexpr rj::Color kDebug{0.7f, 0.3f, 0.6f, 1};
-constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.75f};
-
-// Sorting orders: above the menus (2, 3), the tutorial (4) and the reward panels (5).
-constexpr int kPauseCanvasOrder = 6;
-constexpr int kFpsCanvasOrder = 7;
 
 // The languages the list offers, by their numbers, each under its own name.
 struct LanguageChoice {
@@ -59,23 +46,6 @@ constexpr std::array<LanguageChoice, 6> kLanguages = {{
     {9, "Deutsch"},
 }};
 
-/// Calls `action` on the component behind `target` when `button` is clicked,
-/// as long as that component lives.
-template <class T, class Action>
-void OnClick(rj::Button& button, T& target, Action action) {
-  button.onClick.Subscribe([handle = rj::MakeHandle(&target), action] {
-    if (T* t = handle.Get()) action(*t);
-  });
-}
-
-/// Same for every change of a toggle.
-template <class T, class Action>
-void OnChange(rj::Toggle& toggle, T& target, Action action) {
-  toggle.onValueChanged.Subscribe([handle = rj::MakeHandle(&target), action](bool) {
-    if (T* t = handle.Get()) action(*t);
-  });
-}
-
 void ShowOnClick(rj::Button& button, rj::GameObject& object, bool show) {
   button.onClick.Subscribe([handle = object.handle(), show] {
     if (rj::GameObject* go = handle.Get()) go->SetActive(show);
@@ -89,7 +59,7 @@ rj::Toggle& AddToggle(UiBuilder& ui, rj::GameObject& parent, std::string name, c
   rj::Image& row = ui.AddImage(parent, std::move(name), anchorMin, anchorMax, kRow);
   rj::Image& box = ui.AddImage(row.gameObject(), "Box", {0.03f, 0.15f}, {0.17f, 0.85f}, kBox);
   box.SetRaycastTarget(false);
-  rj::Image& check = ui.AddImage(box.gameObject(), "Checkmark", {0.18f, 0.18f}, {0.82f, 0.82f}, kCheck);
+  rj::Image& check = ui.AddImage(box.gameObject(), "Checkmark", {0.18f, 0.18f}, {0.82f, 0.82f}, kOn);
   check.SetRaycastTarget(false);
   rj::Text& text = key != nullptr ? ui.AddLocalizedText(row.gameObject(), "Label", key, std::move(english), {0.21f, 0},
                                                         {0.97f, 1}, fontSize)
@@ -134,7 +104,7 @@ SliderRow AddSliderRow(UiBuilder& ui, rj::GameObject& parent, const std::string&
 
 // The developer panel: a full screen over the pause menu, only in debug builds.
 rj::GameObject& BuildDevMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& pause) {
-  rj::GameObject& panel = ui.AddImage(parent, "DevMenu", {0, 0}, {1, 1}, kScreen).gameObject();
+  rj::GameObject& panel = ui.AddImage(parent, "DevMenu", {0, 0}, {1, 1}, kOpaquePanel).gameObject();
   panel.AddComponent<HideIfDebug>();
   auto& dev = panel.AddComponent<DevMenu>();
   dev.pauseMenu = rj::MakeHandle(&pause);
@@ -194,7 +164,7 @@ rj::GameObject& BuildDevMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& p
   const std::array<void (DevMenu::*)(), 6> cameras = {&DevMenu::Camera01, &DevMenu::Camera02, &DevMenu::Camera03,
                                                       &DevMenu::Camera04, &DevMenu::Camera05, &DevMenu::Camera06};
   const std::vector<rj::Button*> cameraButtons =
-      AddButtonRow(ui, panel, "Camera0", 6, {0.05f, 0.42f}, {0.95f, 0.46f}, kButton, number);
+      AddButtonRow(ui, panel, "Camera0", 6, {0.05f, 0.42f}, {0.95f, 0.46f}, kBlue, number);
   for (size_t i = 0; i < cameras.size(); ++i)
     OnClick(*cameraButtons[i], dev, [pick = cameras[i]](DevMenu& d) { (d.*pick)(); });
 
@@ -202,14 +172,14 @@ rj::GameObject& BuildDevMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& p
   const std::array<void (DevMenu::*)(), 4> chars = {&DevMenu::Char01, &DevMenu::Char02, &DevMenu::Char03,
                                                     &DevMenu::Char04};
   const std::vector<rj::Button*> charButtons =
-      AddButtonRow(ui, panel, "Char0", 4, {0.05f, 0.35f}, {0.49f, 0.39f}, kButton, number);
+      AddButtonRow(ui, panel, "Char0", 4, {0.05f, 0.35f}, {0.49f, 0.39f}, kBlue, number);
   for (size_t i = 0; i < chars.size(); ++i)
     OnClick(*charButtons[i], dev, [pick = chars[i]](DevMenu& d) { (d.*pick)(); });
 
   ui.AddText(panel, "CarCaption", "Soapbox", {0.51f, 0.39f}, {0.95f, 0.42f}, 30).SetAlignment(rj::TextAnchor::MiddleLeft);
   const std::array<void (DevMenu::*)(), 4> cars = {&DevMenu::Car01, &DevMenu::Car02, &DevMenu::Car03, &DevMenu::Car04};
   const std::vector<rj::Button*> carButtons =
-      AddButtonRow(ui, panel, "Car0", 4, {0.51f, 0.35f}, {0.95f, 0.39f}, kButton, number);
+      AddButtonRow(ui, panel, "Car0", 4, {0.51f, 0.35f}, {0.95f, 0.39f}, kBlue, number);
   for (size_t i = 0; i < cars.size(); ++i)
     OnClick(*carButtons[i], dev, [pick = cars[i]](DevMenu& d) { (d.*pick)(); });
 
@@ -218,7 +188,7 @@ rj::GameObject& BuildDevMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& p
   const int trails = record != nullptr ? static_cast<int>(record->particleList.size()) + 1 : 1;
   ui.AddText(panel, "TrailCaption", "Trail", {0.05f, 0.32f}, {0.95f, 0.35f}, 30).SetAlignment(rj::TextAnchor::MiddleLeft);
   const std::vector<rj::Button*> trailButtons = AddButtonRow(
-      ui, panel, "Trail", trails, {0.05f, 0.28f}, {0.95f, 0.32f}, kButton,
+      ui, panel, "Trail", trails, {0.05f, 0.28f}, {0.95f, 0.32f}, kBlue,
       [](int i) { return i == 0 ? std::string("None") : std::to_string(i); });
   for (int i = 0; i < trails; ++i)
     OnClick(*trailButtons[static_cast<size_t>(i)], dev, [i](DevMenu& d) { d.SelectParticleEffect(i); });
@@ -228,7 +198,7 @@ rj::GameObject& BuildDevMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& p
   ui.AddText(panel, "LevelCaption", "Load level", {0.05f, 0.25f}, {0.95f, 0.28f}, 30)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
   const std::vector<rj::Button*> levelButtons =
-      AddButtonRow(ui, panel, "Level", levels, {0.05f, 0.21f}, {0.95f, 0.25f}, kButton,
+      AddButtonRow(ui, panel, "Level", levels, {0.05f, 0.21f}, {0.95f, 0.25f}, kBlue,
                    [record](int i) { return record->levelList[static_cast<size_t>(i)]; });
   for (int i = 0; i < levels; ++i)
     OnClick(*levelButtons[static_cast<size_t>(i)], dev, [i](DevMenu& d) { d.LoadLevel(i); });
@@ -248,13 +218,13 @@ rj::GameObject& BuildDevMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& p
 rj::GameObject& BuildLanguageMenu(UiBuilder& ui, rj::GameObject& parent, PauseMenu& pause) {
   rj::GameObject& list = ui.AddImage(parent, "LanguageMenu", {0, 0}, {1, 1}, kShade).gameObject();
   // In the settings box's place and opaque, so the list replaces it rather than sitting on it.
-  rj::GameObject& box = ui.AddImage(list, "Box", kSettingsBoxMin, kSettingsBoxMax, kScreen).gameObject();
+  rj::GameObject& box = ui.AddImage(list, "Box", kSettingsBoxMin, kSettingsBoxMax, kOpaquePanel).gameObject();
   ui.AddLocalizedText(box, "Title", "LANGUAGE", "LANGUAGE", {0.05f, 0.87f}, {0.95f, 0.97f}, 60, kGold);
   for (size_t i = 0; i < kLanguages.size(); ++i) {
     const float top = 0.85f - 0.11f * static_cast<float>(i);
     const LanguageChoice choice = kLanguages[i];
     OnClick(ui.AddButton(box, std::string("Language_") + choice.name, choice.name, {0.15f, top - 0.095f},
-                         {0.85f, top}, kButton, 44),
+                         {0.85f, top}, kBlue, 44),
             pause, [id = choice.id](PauseMenu& p) {
               p.OnLanguageSelected(id);
               p.CloseLanguageMenu();
@@ -269,20 +239,20 @@ rj::GameObject& BuildLanguageMenu(UiBuilder& ui, rj::GameObject& parent, PauseMe
 // The pause menu's canvas: the panel (a shade that takes every touch, and a
 // box with the settings), the language list and the developer panel over it.
 PauseMenu& BuildPauseMenu(rj::Scene& scene) {
-  UiBuilder ui(scene, "PauseCanvas", kPauseCanvasOrder);
+  UiBuilder ui(scene, "PauseCanvas", kPauseCanvas);
   auto& pause = ui.root().AddComponent<PauseMenu>();
 
   rj::GameObject& panel = ui.AddImage(ui.root(), "PauseMenu", {0, 0}, {1, 1}, kShade).gameObject();
-  rj::GameObject& box = ui.AddImage(panel, "Box", kSettingsBoxMin, kSettingsBoxMax, kPanel).gameObject();
+  rj::GameObject& box = ui.AddImage(panel, "Box", kSettingsBoxMin, kSettingsBoxMax, kSettingsPanel).gameObject();
   ui.AddLocalizedText(box, "Title", "SETTINGS", "SETTINGS", {0.05f, 0.86f}, {0.95f, 0.97f}, 72, kGold);
 
   rj::Toggle& vibration =
       AddToggle(ui, box, "VibrationToggle", "VIBRATION", "VIBRATION", {0.1f, 0.7f}, {0.9f, 0.81f}, 48);
   OnChange(vibration, pause, [](PauseMenu& p) { p.OnVibrationToggleClicked(); });
-  OnClick(ui.AddLocalizedButton(box, "Language", "LANGUAGE", "LANGUAGE", {0.1f, 0.556f}, {0.9f, 0.667f}, kButton), pause,
+  OnClick(ui.AddLocalizedButton(box, "Language", "LANGUAGE", "LANGUAGE", {0.1f, 0.556f}, {0.9f, 0.667f}, kBlue), pause,
           [](PauseMenu& p) { p.OpenLanguageMenu(); });
   OnClick(ui.AddLocalizedButton(box, "Privacy", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.1f, 0.411f}, {0.9f, 0.522f},
-                                kButton),
+                                kBlue),
           pause, [](PauseMenu& p) { p.OnGDPRClicked(); });
   OnClick(ui.AddLocalizedButton(box, "Restart", "RESTART", "RESTART", {0.1f, 0.267f}, {0.9f, 0.378f}, kGrey), pause,
           [](PauseMenu& p) { p.RestartLevel(); });
@@ -318,13 +288,12 @@ void BuildSettingsButton(GameManager& game, PauseMenu& pause) {
 
 // The frame-rate display, top left; it never takes a touch.
 void BuildFrameRateDisplay(rj::Scene& scene) {
-  UiBuilder ui(scene, "FPSCanvas", kFpsCanvasOrder);
+  UiBuilder ui(scene, "FPSCanvas", kFpsCanvas);
   rj::Text& text = ui.AddText(ui.root(), "FPS", "", {0.02f, 0.955f}, {0.3f, 0.99f}, 36, {0.4f, 1, 0.4f, 1});
   text.SetAlignment(rj::TextAnchor::MiddleLeft);
   text.gameObject().AddComponent<FrameRateCounter>().text = rj::MakeHandle(&text);
   ui.root().AddComponent<ShowFPS>().FPS = text.gameObject().handle();
 }
-
 
 }  // namespace
 

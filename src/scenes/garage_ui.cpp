@@ -26,24 +26,12 @@
 #include "round/char_selector.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_theme.h"
+
+using namespace ui_theme;
 
 namespace {
 
-constexpr int kGarageCanvasOrder = 4;  // above the menus, below the reward panels and the pause menu
-constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.75f};
-// Opaque: nothing of the menu under the garage shows through.
-constexpr rj::Color kScreen{0.07f, 0.09f, 0.15f, 1.0f};
-constexpr rj::Color kShade{0, 0, 0, 0.6f};
-constexpr rj::Color kTile{0.18f, 0.22f, 0.34f, 1};
-constexpr rj::Color kTab{0.2f, 0.45f, 0.85f, 1};
-constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
-constexpr rj::Color kCash{1, 0.9f, 0.3f, 1};
-constexpr rj::Color kGreen{0.2f, 0.7f, 0.3f, 1};
-constexpr rj::Color kVideo{0.95f, 0.55f, 0.1f, 1};
-constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
-constexpr rj::Color kLockedCover{0.02f, 0.02f, 0.05f, 0.7f};
-constexpr rj::Color kFlash{1, 1, 1, 0.65f};
-constexpr rj::Color kBackdrop{0.27f, 0.32f, 0.46f, 1};  // behind an item's preview
 // Item pictures without a model to show: plain swatches, one colour per item id.
 constexpr std::array<rj::Color, 6> kSwatches = {{{0.86f, 0.12f, 0.12f, 1},
                                                  {0.15f, 0.35f, 0.9f, 1},
@@ -52,15 +40,6 @@ constexpr std::array<rj::Color, 6> kSwatches = {{{0.86f, 0.12f, 0.12f, 1},
                                                  {0.55f, 0.25f, 0.75f, 1},
                                                  {0.95f, 0.85f, 0.3f, 1}}};
 constexpr int kColumns = 3;
-
-/// Calls `method` on the component behind `target` when `button` is clicked,
-/// as long as that component lives.
-template <class T>
-void OnClick(rj::Button& button, T& target, void (T::*method)()) {
-  button.onClick.Subscribe([handle = rj::MakeHandle(&target), method] {
-    if (T* t = handle.Get()) (t->*method)();
-  });
-}
 
 /// One garage item as the scene has it: its label and picture on the tile.
 struct Item {
@@ -169,7 +148,7 @@ GarageButton& BuildTile(UiBuilder& ui, rj::GameObject& page, const std::string& 
   const bool shown = item.subject.Get() != nullptr;
   rj::Image& picture =
       ui.AddImage(unlocked, "Picture", {0.1f, 0.28f}, {0.9f, 0.8f},
-                  shown            ? kBackdrop
+                  shown            ? kPreviewBackdrop
                   : item.hasColour ? item.colour
                                    : kSwatches[static_cast<size_t>(index) % kSwatches.size()]);
   picture.SetRaycastTarget(false);
@@ -286,7 +265,7 @@ void WireCashVideo(rj::Button& button, GarageController& controller, CashRewarde
 // nothing), so the menu has no button that opens it.
 void BuildDistanceMenu(UiBuilder& ui, rj::GameObject& canvas) {
   rj::GameObject& holder = ui.AddGroup(canvas, "UnlockByDistanceManager", {0, 0}, {1, 1});
-  rj::GameObject& menu = ui.AddImage(holder, "UnlockByDistanceMenu", {0, 0}, {1, 1}, kScreen).gameObject();
+  rj::GameObject& menu = ui.AddImage(holder, "UnlockByDistanceMenu", {0, 0}, {1, 1}, kGarageScreen).gameObject();
   ui.AddLocalizedText(menu, "Title", "UNLOCK_BY_DISTANCE", "UNLOCK BY DISTANCE", {0.05f, 0.86f}, {0.95f, 0.94f}, 64,
                       kGold);
   auto& manager = holder.AddComponent<UnlockByDistanceManager>();
@@ -305,21 +284,21 @@ void BuildGarage(rj::Scene& scene, GameManager& game) {
   const std::vector<Item> cars = Soapboxes(scene, characters, models);
   const std::vector<Item> trails = Trails(cars, models);
 
-  UiBuilder ui(scene, "GarageCanvas", kGarageCanvasOrder);
+  UiBuilder ui(scene, "GarageCanvas", kGarageCanvas);
   rj::GameObject& canvas = ui.root();  // holds no graphic: it takes no touch while the garage is closed
   auto& controller = canvas.AddComponent<GarageController>();
   controller.startTab = GarageController::TabType::SOAPBOX;
 
-  rj::GameObject& screen = ui.AddImage(canvas, "Garage", {0, 0}, {1, 1}, kScreen).gameObject();
+  rj::GameObject& screen = ui.AddImage(canvas, "Garage", {0, 0}, {1, 1}, kGarageScreen).gameObject();
   controller.garageContainer = screen.handle();
   ui.AddLocalizedText(screen, "Title", "GARAGE", "GARAGE", {0.05f, 0.9f}, {0.95f, 0.96f}, 80, kGold);
 
   rj::Button& soapboxTab = ui.AddLocalizedButton(screen, "SoapboxTab", "GARAGE_TAB_SOAPBOXES", "SOAPBOXES",
-                                                 {0.03f, 0.83f}, {0.34f, 0.88f}, kTab, 36);
+                                                 {0.03f, 0.83f}, {0.34f, 0.88f}, kBlue, 36);
   rj::Button& characterTab = ui.AddLocalizedButton(screen, "CharacterTab", "GARAGE_TAB_CHARACTERS", "CHARACTERS",
-                                                   {0.345f, 0.83f}, {0.655f, 0.88f}, kTab, 36);
+                                                   {0.345f, 0.83f}, {0.655f, 0.88f}, kBlue, 36);
   rj::Button& particleTab = ui.AddLocalizedButton(screen, "ParticleTab", "GARAGE_TAB_TRAILS", "TRAILS", {0.66f, 0.83f},
-                                                  {0.97f, 0.88f}, kTab, 36);
+                                                  {0.97f, 0.88f}, kBlue, 36);
   for (rj::Button* tab : {&soapboxTab, &characterTab, &particleTab})
     if (rj::Text* label = UiBuilder::ButtonLabel(*tab)) label->SetResizeTextForBestFit(true);
   OnClick(soapboxTab, controller, &GarageController::TapSoapboxSelected);

@@ -12,18 +12,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_theme.h"
+
+using namespace ui_theme;
 
 namespace {
-
-constexpr rj::Color kBackdrop{0.09f, 0.11f, 0.16f, 1.0f};
-constexpr rj::Color kPanel{0.15f, 0.18f, 0.25f, 1.0f};
-constexpr rj::Color kWarningPanel{0.32f, 0.16f, 0.12f, 1.0f};
-constexpr rj::Color kPrimary{0.2f, 0.6f, 0.95f, 1.0f};
-constexpr rj::Color kSecondary{0.35f, 0.38f, 0.46f, 1.0f};
-constexpr rj::Color kLink{0.15f, 0.18f, 0.25f, 1.0f};
-constexpr rj::Color kSwitchOn{0.3f, 0.8f, 0.35f, 1.0f};
-constexpr rj::Color kSwitchOff{0.55f, 0.55f, 0.6f, 1.0f};
-constexpr rj::Color kHandle{0.97f, 0.97f, 0.97f, 1.0f};
 
 // Switch animation: the progress moves twice per frame, so at 30 frames per
 // second a switch takes about a sixth of a second.
@@ -32,13 +25,6 @@ constexpr float kHandleOffset = 6.0f;
 
 constexpr int kTitleSize = 72;
 constexpr int kBodySize = 44;
-
-// Calls `operation` on the consent screen's Consent when the button is clicked.
-void Wire(rj::Button& button, rj::Handle<Consent> consent, void (Consent::*operation)()) {
-  button.onClick.Subscribe([consent, operation] {
-    if (Consent* c = consent.Get()) (c->*operation)();
-  });
-}
 
 // A panel covering the screen; its opaque background keeps clicks from
 // reaching a panel underneath.
@@ -51,14 +37,14 @@ rj::GameObject& AddPanel(UiBuilder& ui, std::string name, rj::Color color) {
 template <class T>
 T& AddSwitch(UiBuilder& ui, rj::GameObject& parent, std::string name, rj::Vector2 anchorMin, rj::Vector2 anchorMax,
              rj::GameObject& dataHolder) {
-  rj::Image& background = ui.AddImage(parent, std::move(name), anchorMin, anchorMax, kSwitchOff);
+  rj::Image& background = ui.AddImage(parent, std::move(name), anchorMin, anchorMax, kOff);
   rj::Image& handle = ui.AddImage(background.gameObject(), "Handle", {0.3f, 0.1f}, {0.7f, 0.9f}, kHandle);
   // Taps on the handle belong to the switch.
   handle.SetRaycastTarget(false);
 
   T& control = background.gameObject().AddComponent<T>();
-  control.onColorBg = kSwitchOn;
-  control.offColorBg = kSwitchOff;
+  control.onColorBg = kOn;
+  control.offColorBg = kOff;
   control.toggleBgImage = rj::MakeHandle(background);
   control.toggle = rj::MakeHandle(background.gameObject().GetComponent<rj::RectTransform>());
   control.handle = handle.gameObject().handle();
@@ -69,9 +55,7 @@ T& AddSwitch(UiBuilder& ui, rj::GameObject& parent, std::string name, rj::Vector
   rj::Button& tap = background.gameObject().AddComponent<rj::Button>();
   // The switch paints its own background.
   tap.SetTransition(rj::Selectable::Transition::None);
-  tap.onClick.Subscribe([target = rj::MakeHandle(control)] {
-    if (T* s = target.Get()) s->Switching();
-  });
+  OnClick(tap, control, &T::Switching);
   return control;
 }
 
@@ -85,14 +69,13 @@ void BuildGDPRStep(rj::Scene& scene) {
   // Consent goes on its own object now so that the buttons can be wired to it;
   // its fields are filled in below, before anything wakes up.
   auto& consent = scene.CreateObject("Consent").AddComponent<Consent>();
-  const rj::Handle<Consent> consentHandle = rj::MakeHandle(consent);
 
   UiBuilder ui(scene, "Canvas");
   // Under the content, over the whole screen.
-  ui.AddImage(ui.canvasObject(), "Backdrop", {0, 0}, {1, 1}, kBackdrop).transform().SetAsFirstSibling();
+  ui.AddImage(ui.canvasObject(), "Backdrop", {0, 0}, {1, 1}, kConsentBackdrop).transform().SetAsFirstSibling();
 
   // First panel: the consent switch and Play.
-  rj::GameObject& first = AddPanel(ui, "FirstWindow", kPanel);
+  rj::GameObject& first = AddPanel(ui, "FirstWindow", kConsentPanel);
   ui.AddLocalizedText(first, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f}, kTitleSize);
   ui.AddLocalizedText(first, "Info", "GDPR_INFO",
                       "We and our partners use data about how you play to improve the game and to show you ads. "
@@ -104,20 +87,20 @@ void BuildGDPRStep(rj::Scene& scene) {
                       "I am 16 or older and I accept the Terms of Use and the Privacy Policy.", {0.32f, 0.4f},
                       {0.92f, 0.55f}, 40)
       .SetAlignment(rj::TextAnchor::MiddleLeft);
-  Wire(ui.AddLocalizedButton(first, "PrivacyPolicy", "GDPR_PRIVACY_POLICY", "PRIVACY POLICY", {0.25f, 0.32f},
-                             {0.75f, 0.37f}, kLink, 36), consentHandle,
+  OnClick(ui.AddLocalizedButton(first, "PrivacyPolicy", "GDPR_PRIVACY_POLICY", "PRIVACY POLICY", {0.25f, 0.32f},
+                             {0.75f, 0.37f}, kConsentPanel, 36), consent,
        &Consent::ClickedPrivacyPolicy);
-  Wire(ui.AddLocalizedButton(first, "MoreInfo", "MORE_INFO", "MORE INFO", {0.08f, 0.2f}, {0.48f, 0.27f}, kSecondary),
-       consentHandle, &Consent::ClickedMoreInfoFirstWindow);
-  Wire(ui.AddLocalizedButton(first, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.2f}, {0.92f, 0.27f}, kSecondary),
-       consentHandle, &Consent::ClickOnSettings);
+  OnClick(ui.AddLocalizedButton(first, "MoreInfo", "MORE_INFO", "MORE INFO", {0.08f, 0.2f}, {0.48f, 0.27f}, kBox),
+       consent, &Consent::ClickedMoreInfoFirstWindow);
+  OnClick(ui.AddLocalizedButton(first, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.2f}, {0.92f, 0.27f}, kBox),
+       consent, &Consent::ClickOnSettings);
   rj::Button& playFirst =
-      ui.AddLocalizedButton(first, "Play", "PLAY", "PLAY", {0.2f, 0.07f}, {0.8f, 0.16f}, kSwitchOff);
-  Wire(playFirst, consentHandle, &Consent::ClickedPlayFirstWindow);
+      ui.AddLocalizedButton(first, "Play", "PLAY", "PLAY", {0.2f, 0.07f}, {0.8f, 0.16f}, kOff);
+  OnClick(playFirst, consent, &Consent::ClickedPlayFirstWindow);
   consentSwitch.playButton = rj::MakeHandle(playFirst);
 
   // Second panel: more information.
-  rj::GameObject& second = AddPanel(ui, "SecondWindow", kPanel);
+  rj::GameObject& second = AddPanel(ui, "SecondWindow", kConsentPanel);
   ui.AddLocalizedText(second, "Title", "GDPR_TITLE", "Your privacy matters", {0.05f, 0.82f}, {0.95f, 0.92f},
                       kTitleSize);
   ui.AddLocalizedText(second, "Details", "GDPR_DETAILS",
@@ -127,16 +110,16 @@ void BuildGDPRStep(rj::Scene& scene) {
              "In the settings you can turn usage analytics and personalised ads off. The game stays free and "
              "playable either way, and you can come back here from the game's settings menu at any time.",
              {0.08f, 0.4f}, {0.92f, 0.8f}, 40);
-  Wire(ui.AddLocalizedButton(second, "PrivacyPolicy", "GDPR_PRIVACY_POLICY", "PRIVACY POLICY", {0.25f, 0.32f},
-                             {0.75f, 0.37f}, kLink, 36),
-       consentHandle, &Consent::ClickedPrivacyPolicy);
-  Wire(ui.AddLocalizedButton(second, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary),
-       consentHandle, &Consent::ClickedMoreInfoSecondWindow);
-  Wire(ui.AddLocalizedButton(second, "Back", "BACK", "BACK", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
+  OnClick(ui.AddLocalizedButton(second, "PrivacyPolicy", "GDPR_PRIVACY_POLICY", "PRIVACY POLICY", {0.25f, 0.32f},
+                             {0.75f, 0.37f}, kConsentPanel, 36),
+       consent, &Consent::ClickedPrivacyPolicy);
+  OnClick(ui.AddLocalizedButton(second, "Settings", "SETTINGS", "SETTINGS", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary),
+       consent, &Consent::ClickedMoreInfoSecondWindow);
+  OnClick(ui.AddLocalizedButton(second, "Back", "BACK", "BACK", {0.08f, 0.12f}, {0.48f, 0.2f}, kBox), consent,
        &Consent::ClickedBackSecondWindow);
 
   // Third panel: the two choices, Save and a Play of its own.
-  rj::GameObject& third = AddPanel(ui, "ThirdWindow", kPanel);
+  rj::GameObject& third = AddPanel(ui, "ThirdWindow", kConsentPanel);
   ui.AddLocalizedText(third, "Title", "PRIVACY_SETTINGS", "PRIVACY SETTINGS", {0.05f, 0.82f}, {0.95f, 0.92f},
                       kTitleSize);
   // Each choice: its name and switch, and a line under them saying what it is for.
@@ -158,9 +141,9 @@ void BuildGDPRStep(rj::Scene& scene) {
                  {0.08f, 0.415f}, {0.92f, 0.475f}, 34);
   caption.SetAlignment(rj::TextAnchor::MiddleLeft);
   adsSwitch.seePersonalisedAds = caption.gameObject().handle();
-  Wire(ui.AddLocalizedButton(third, "Save", "SAVE", "SAVE", {0.08f, 0.12f}, {0.48f, 0.2f}, kSecondary), consentHandle,
+  OnClick(ui.AddLocalizedButton(third, "Save", "SAVE", "SAVE", {0.08f, 0.12f}, {0.48f, 0.2f}, kBox), consent,
        &Consent::ClickOnSave);
-  Wire(ui.AddLocalizedButton(third, "Play", "PLAY", "PLAY", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary), consentHandle,
+  OnClick(ui.AddLocalizedButton(third, "Play", "PLAY", "PLAY", {0.52f, 0.12f}, {0.92f, 0.2f}, kPrimary), consent,
        &Consent::ClickedPlayThirdWindow);
 
   // Fourth panel: the warning when analytics is off.
@@ -168,12 +151,12 @@ void BuildGDPRStep(rj::Scene& scene) {
   ui.AddLocalizedText(fourth, "Warning", "GDPR_ANALYTICS_WARNING",
                       "Without analytics we cannot see what to improve in the game. Are you sure?", {0.08f, 0.45f},
                       {0.92f, 0.7f}, 52);
-  Wire(ui.AddLocalizedButton(fourth, "IUnderstand", "I_UNDERSTAND", "I UNDERSTAND", {0.52f, 0.2f}, {0.92f, 0.28f},
+  OnClick(ui.AddLocalizedButton(fourth, "IUnderstand", "I_UNDERSTAND", "I UNDERSTAND", {0.52f, 0.2f}, {0.92f, 0.28f},
                              kPrimary),
-       consentHandle, &Consent::ClickIUnderstand);
-  Wire(ui.AddLocalizedButton(fourth, "FixSettings", "FIX_SETTINGS", "CHANGE SETTINGS", {0.08f, 0.2f}, {0.48f, 0.28f},
-                             kSecondary),
-       consentHandle, &Consent::FixSettings);
+       consent, &Consent::ClickIUnderstand);
+  OnClick(ui.AddLocalizedButton(fourth, "FixSettings", "FIX_SETTINGS", "CHANGE SETTINGS", {0.08f, 0.2f}, {0.48f, 0.28f},
+                             kBox),
+       consent, &Consent::FixSettings);
 
   consent.firstWindow = first.handle();
   consent.secondWindow = second.handle();

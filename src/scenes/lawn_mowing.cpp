@@ -32,6 +32,9 @@
 #include "scenes/frontend_ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_theme.h"
+
+using namespace ui_theme;
 
 using scene_kit::AddRoot;
 using scene_kit::AddShape;
@@ -52,7 +55,6 @@ constexpr int kPiecesPerTile = 4;
 constexpr rj::Color kSky{0.55f, 0.78f, 0.98f, 1};
 constexpr rj::Color kFloorColor{0.42f, 0.30f, 0.17f, 1};
 constexpr rj::Color kFenceColor{0.95f, 0.93f, 0.88f, 1};
-constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.7f};
 constexpr std::array<rj::Color, 3> kGreens = {{
     {0.22f, 0.62f, 0.20f, 1}, {0.30f, 0.70f, 0.22f, 1}, {0.18f, 0.55f, 0.26f, 1}}};
 
@@ -423,12 +425,6 @@ void BuildCamera(rj::Scene& scene) {
   follow.winEffect = rj::MakeHandle(&ps);
 }
 
-void OnClick(rj::Button& button, LawnInterface& ui, void (LawnInterface::*method)()) {
-  button.onClick.Subscribe([handle = rj::MakeHandle(&ui), method] {
-    if (LawnInterface* target = handle.Get()) (target->*method)();
-  });
-}
-
 void BuildScreen(rj::Scene& scene) {
   UiBuilder ui(scene, "LawnCanvas");
   rj::GameObject& root = ui.root();
@@ -437,7 +433,7 @@ void BuildScreen(rj::Scene& scene) {
 
   // Top bar: cash on the left (where the floating cash lands), level and cut fraction in the middle.
   rj::GameObject& top = ui.AddGroup(root, "TopBar", {0, 0.9f}, {1, 1});
-  ui.AddImage(top, "Back", {0, 0}, {1, 1}, kUiDark).SetRaycastTarget(false);
+  ui.AddImage(top, "Back", {0, 0}, {1, 1}, kLawnBar).SetRaycastTarget(false);
   ui.AddImage(top, "CashIcon", {0.03f, 0.25f}, {0.09f, 0.75f}, {0.55f, 0.95f, 0.35f, 1}).SetRaycastTarget(false);
   rj::Text& cash = ui.AddText(top, "Cash", "0", {0.1f, 0.1f}, {0.4f, 0.9f}, 64);
   cash.SetAlignment(rj::TextAnchor::MiddleLeft);

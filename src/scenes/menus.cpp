@@ -20,28 +20,13 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_theme.h"
+
+using namespace ui_theme;
 
 namespace {
 
-constexpr rj::Color kUiDark{0.08f, 0.1f, 0.16f, 0.75f};
-constexpr rj::Color kShade{0, 0, 0, 0.6f};
-constexpr rj::Color kPanel{0.12f, 0.15f, 0.24f, 0.95f};
-constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
-constexpr rj::Color kCash{1, 0.9f, 0.3f, 1};
-constexpr rj::Color kGreen{0.2f, 0.7f, 0.3f, 1};
-constexpr rj::Color kVideo{0.95f, 0.55f, 0.1f, 1};
-constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
-constexpr rj::Color kUpgrade{0.2f, 0.45f, 0.85f, 1};
 constexpr int kButtonFont = 52;
-
-/// Calls `method` on the component behind `target` when `button` is clicked,
-/// as long as that component lives.
-template <class T>
-void OnClick(rj::Button& button, T& target, void (T::*method)()) {
-  button.onClick.Subscribe([handle = rj::MakeHandle(&target), method] {
-    if (T* t = handle.Get()) (t->*method)();
-  });
-}
 
 struct PanelLook {
   const char* name;
@@ -99,7 +84,7 @@ rj::ObjectTemplate PanelTemplate(const PanelLook& look) {
 // the video badge and the first-return highlight.
 UpgradeUI& BuildUpgradeButton(UiBuilder& ui, rj::GameObject& parent, const char* name, const char* titleKey,
                               const char* titleEnglish, float left, float right, UpgradeBase* upgrade) {
-  rj::Button& button = ui.AddButton(parent, name, titleEnglish, {left, 0.02f}, {right, 0.15f}, kUpgrade, 40);
+  rj::Button& button = ui.AddButton(parent, name, titleEnglish, {left, 0.02f}, {right, 0.15f}, kBlue, 40);
   rj::GameObject& object = button.gameObject();
   if (rj::Text* title = UiBuilder::ButtonLabel(button)) {
     rj::RectTransform* rect = title->GetComponent<rj::RectTransform>();
@@ -143,7 +128,7 @@ UpgradesManager* SceneUpgrades(rj::Scene& scene) {
 }
 
 void BuildMainMenu(rj::Scene& scene, GameManager& game) {
-  UiBuilder ui(scene, "MenuCanvas", 2);
+  UiBuilder ui(scene, "MenuCanvas", kMenuCanvas);
   rj::GameObject& root = ui.root();
   ui.AddImage(root, "CashBack", {0.3f, 0.88f}, {0.7f, 0.94f}, kUiDark).SetRaycastTarget(false);
   rj::Text& cash = ui.AddText(root, "Cash", "0", {0.3f, 0.88f}, {0.7f, 0.94f}, 64, kCash);
@@ -186,7 +171,7 @@ void BuildMainMenu(rj::Scene& scene, GameManager& game) {
 }
 
 void BuildRoundComplete(rj::Scene& scene, GameManager& game) {
-  UiBuilder ui(scene, "RoundCompleteCanvas", 3);
+  UiBuilder ui(scene, "RoundCompleteCanvas", kRoundCompleteCanvas);
   rj::GameObject& root = ui.root();
   ui.AddImage(root, "Shade", {0, 0}, {1, 1}, {0, 0, 0, 0.35f});
   // One title or the other, by whether the round set a new best; above the
@@ -283,7 +268,7 @@ void BuildMenus(rj::Scene& scene, GameManager& game) {
 
   // The reward panels go under this canvas, above every menu; it stays active
   // through the round so a panel can appear at any time.
-  UiBuilder panels(scene, "PanelCanvas", 5);
+  UiBuilder panels(scene, "PanelCanvas", kPanelCanvas);
   panels.root().SetTag(economy::kPanelCanvasTag);
   BuildCashRewardPopup(panels, panels.root());
 

@@ -14,25 +14,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_theme.h"
 #include "tuning/krsdk_manager.h"
 
+using namespace ui_theme;
+
 namespace {
-
-constexpr rj::Color kShade{0, 0, 0, 0.6f};
-constexpr rj::Color kPanel{0.12f, 0.15f, 0.24f, 0.95f};
-constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};
-constexpr rj::Color kGreen{0.2f, 0.7f, 0.3f, 1};
-constexpr rj::Color kGrey{0.45f, 0.45f, 0.5f, 1};
-// Above every canvas of the game scenes.
-constexpr int kStoreRateSortingOrder = 20;
-
-/// Calls `action` with the store-rating component when `button` is clicked, as long as it lives.
-template <class Action>
-void OnClick(rj::Button& button, VantryStoreRate& target, Action action) {
-  button.onClick.Subscribe([handle = rj::MakeHandle(&target), action] {
-    if (VantryStoreRate* rating = handle.Get()) action(*rating);
-  });
-}
 
 /// One window: a shade that takes every touch, a box with the question and two answers.
 struct Window {
@@ -57,7 +44,7 @@ Window BuildWindow(UiBuilder& ui, const char* name, const char* questionKey, con
 // and rate windows. The canvas is the component's object, so the windows are
 // kept across loads with it.
 void BuildVantryStoreRate(rj::Scene& scene) {
-  UiBuilder ui(scene, "VantryStoreRate", kStoreRateSortingOrder);
+  UiBuilder ui(scene, "VantryStoreRate", kStoreRateCanvas);
   auto& rating = ui.canvasObject().AddComponent<VantryStoreRate>();
   // A fresh install is in its first session until its state file says otherwise.
   rating.isFirstSession = true;

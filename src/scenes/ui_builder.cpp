@@ -95,8 +95,8 @@ rj::Text* UiBuilder::ButtonLabel(rj::Button& button) { return button.GetComponen
 
 rj::Slider& UiBuilder::AddSlider(rj::GameObject& parent, std::string name, rj::Vector2 anchorMin,
                                  rj::Vector2 anchorMax) {
-  rj::Image& background = AddImage(parent, std::move(name), anchorMin, anchorMax, {0.15f, 0.15f, 0.2f, 1});
-  rj::Image& fill = AddImage(background.gameObject(), "Fill", {0, 0}, {1, 1}, {0.3f, 0.8f, 0.35f, 1});
+  rj::Image& background = AddImage(parent, std::move(name), anchorMin, anchorMax, ui_theme::kSliderBack);
+  rj::Image& fill = AddImage(background.gameObject(), "Fill", {0, 0}, {1, 1}, ui_theme::kOn);
   fill.SetRaycastTarget(false);
   rj::Slider& slider = background.gameObject().AddComponent<rj::Slider>();
   slider.SetFillRect(fill.gameObject().GetComponent<rj::RectTransform>());

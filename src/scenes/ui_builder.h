@@ -3,13 +3,16 @@
 // Elements are placed by anchors: fractions of the parent's rectangle, (0, 0)
 // bottom-left to (1, 1) top-right, so the layout follows the screen's shape.
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/runtime.h"
 #include "platform/math/vector.h"
+#include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
+#include "scenes/ui_theme.h"
 
 namespace rj {
-class Button;
 class Image;
 class Slider;
 class Text;
@@ -25,7 +28,7 @@ class UiBuilder {
   /// equally) in `scene`, with an event system when the scene has none yet.
   /// root() is then the canvas's safe area: a child filling the canvas, which
   /// the screen-shape adaptation shortens to end above the banner's strip.
-  UiBuilder(rj::Scene& scene, std::string canvasName, int sortingOrder = 0);
+  UiBuilder(rj::Scene& scene, std::string canvasName, int sortingOrder = ui_theme::kScreenCanvas);
   /// Uses an existing object as the root (e.g. a panel template's root); it
   /// gets a RectTransform filling its parent.
   explicit UiBuilder(rj::GameObject& root);
@@ -64,3 +67,21 @@ class UiBuilder {
   rj::GameObject* root_ = nullptr;
   rj::Canvas* canvas_ = nullptr;
 };
+
+/// Calls `action` on the component `target` each time `button` is clicked, as
+/// long as that component lives. `action` is a member function of T taking no
+/// arguments, or anything callable with a T&.
+template <class T, class Action>
+void OnClick(rj::Button& button, T& target, Action action) {
+  button.onClick.Subscribe([handle = rj::MakeHandle(&target), action] {
+    if (T* t = handle.Get()) std::invoke(action, *t);
+  });
+}
+
+/// The same for each change of `toggle`'s value.
+template <class T, class Action>
+void OnChange(rj::Toggle& toggle, T& target, Action action) {
+  toggle.onValueChanged.Subscribe([handle = rj::MakeHandle(&target), action](bool) {
+    if (T* t = handle.Get()) std::invoke(action, *t);
+  });
+}
