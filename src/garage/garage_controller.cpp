@@ -2,6 +2,9 @@
 #include "garage/garage_controller.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <type_traits>
 
 #include "ads/ad_manager.h"
 #include "analytics/analytics_manager.h"
@@ -24,10 +27,129 @@
 #include "platform/ui/text.h"
 #include "round/score_manager.h"
 
+// What the garage reads and writes for one kind of item.
+struct GarageItemKind {
+  GarageButton::ButtomType kind;
+  GarageController::TabType tab;
+  const char* reportName;       // the kind as the rewarded-unlock report names it
+  const char* randomUnlockLog;  // logged as a random unlock starts; null: nothing
+  // The settings store's values of the kind.
+  std::int32_t (SettingsSave::*selection)() const;
+  void (SettingsSave::*setSelection)(std::int32_t);
+  bool (SettingsSave::*isAvailable)(std::int32_t);
+  void (SettingsSave::*unblock)(std::int32_t);
+  std::int32_t (SettingsSave::*videoCount)(std::int32_t);
+  std::int32_t (SettingsSave::*videoWatched)(std::int32_t);
+  std::int32_t (SettingsSave::*randomUnlocks)() const;
+  void (SettingsSave::*setRandomUnlocks)(std::int32_t);
+  // The analytics reports of the kind.
+  void (AnalyticsManager::*logBought)(const std::string&);
+  void (AnalyticsManager::*logSelected)(const std::string&);
+  // The controller's fields of the kind's tab.
+  std::vector<rj::Handle<GarageButton>> GarageController::*buttons;
+  std::vector<rj::Handle<GarageButton>> GarageController::*locked;
+  rj::Handle<GarageButton> GarageController::*selected;
+  std::int32_t GarageController::*randomPrice;
+  rj::Handle<rj::Text> GarageController::*randomPriceLabel;
+  rj::Handle<rj::Button> GarageController::*randomButton;
+  std::vector<rj::Handle<DisableAndEnableUI>> GarageController::*randomButtonParts;
+};
+
 namespace {
 
 using Kind = GarageButton::ButtomType;
 using TabType = GarageController::TabType;
+using GC = GarageController;
+using Store = SettingsSave;
+
+/// The item kinds in tab order; the first also stands for a value outside the three.
+constexpr std::array<GarageItemKind, 3> kItemKinds = {{
+    {.kind = Kind::CAR,
+     .tab = TabType::SOAPBOX,
+     .reportName = "SOAPBOX",
+     .randomUnlockLog = nullptr,
+     .selection = &Store::CarSelection,
+     .setSelection = &Store::SetCarSelection,
+     .isAvailable = &Store::IsCarAvailable,
+     .unblock = &Store::UnblockCar,
+     .videoCount = &Store::GetCarVideoCount,
+     .videoWatched = &Store::CarVideoWatched,
+     .randomUnlocks = &Store::RandomCarsUnlockedCount,
+     .setRandomUnlocks = &Store::SetRandomCarsUnlockedCount,
+     .logBought = &AnalyticsManager::LogNewSoapboxBought,
+     .logSelected = &AnalyticsManager::LogNewSoapboxSelected,
+     .buttons = &GC::soapboxButtons,
+     .locked = &GC::lockedSoapboxList,
+     .selected = &GC::selectedCar,
+     .randomPrice = &GC::randomCarUnlockedPrice,
+     .randomPriceLabel = &GC::randomSoapboxPrice,
+     .randomButton = &GC::randomCarButton,
+     .randomButtonParts = &GC::randomCarObjectsOnButton},
+    {.kind = Kind::CHAR,
+     .tab = TabType::CHARACTER,
+     .reportName = "CHAR",
+     .randomUnlockLog = "UnlockRandomCharacter",
+     .selection = &Store::CharSelection,
+     .setSelection = &Store::SetCharSelection,
+     .isAvailable = &Store::IsCharAvailable,
+     .unblock = &Store::UnblockChar,
+     .videoCount = &Store::GetCharVideoCount,
+     .videoWatched = &Store::CharVideoWatched,
+     .randomUnlocks = &Store::RandomCharactersUnlockedCount,
+     .setRandomUnlocks = &Store::SetRandomCharactersUnlockedCount,
+     .logBought = &AnalyticsManager::LogNewCharacterBought,
+     .logSelected = &AnalyticsManager::LogNewCharacterSelected,
+     .buttons = &GC::characterButtons,
+     .locked = &GC::lockedCharacterList,
+     .selected = &GC::selectedCharacter,
+     .randomPrice = &GC::randomCharacterUnlockedPrice,
+     .randomPriceLabel = &GC::randomCharacterPrice,
+     .randomButton = &GC::randomCharacterButton,
+     .randomButtonParts = &GC::randomCharacterObjectsOnButton},
+    {.kind = Kind::PARTICLE,
+     .tab = TabType::PARTICLE,
+     .reportName = "PARTICLE",
+     .randomUnlockLog = "UnlockRandomParticle",
+     .selection = &Store::ParticleEffect,
+     .setSelection = &Store::SetParticleEffect,
+     .isAvailable = &Store::IsParticleAvailable,
+     .unblock = &Store::UnblockParticle,
+     .videoCount = &Store::GetParticlesVideoCount,
+     .videoWatched = &Store::ParticleVideoWatched,
+     .randomUnlocks = &Store::RandomParticlesUnlockedCount,
+     .setRandomUnlocks = &Store::SetRandomParticlesUnlockedCount,
+     .logBought = &AnalyticsManager::LogNewParticleBought,
+     .logSelected = &AnalyticsManager::LogNewParticleSelected,
+     .buttons = &GC::particlesButtons,
+     .locked = &GC::lockedParticleList,
+     .selected = &GC::selectedParticle,
+     .randomPrice = &GC::randomParticleUnlockedPrice,
+     .randomPriceLabel = &GC::randomParticlePrice,
+     .randomButton = &GC::randomParticleButton,
+     .randomButtonParts = &GC::randomParticleObjectsOnButton},
+}};
+
+template <class Field>
+const GarageItemKind& FindKind(Field GarageItemKind::*field, Field value) {
+  for (const GarageItemKind& k : kItemKinds)
+    if (k.*field == value) return k;
+  return kItemKinds.front();
+}
+
+/// Runs `operation` on the settings store. Without a store the garage reads
+/// selection 0, no videos and nothing unlocked, and writes nothing.
+template <class Operation, class... Args>
+auto InStore(Operation operation, Args... args) {
+  using Result = std::invoke_result_t<Operation, SettingsSave&, Args...>;
+  SettingsSave* s = SettingsSave::GetInstance();
+  if (s == nullptr) return Result();
+  return std::invoke(operation, *s, args...);
+}
+
+/// Sends one analytics report about the item `name`, when analytics runs.
+void Report(void (AnalyticsManager::*report)(const std::string&), const std::string& name) {
+  if (AnalyticsManager* a = AnalyticsManager::GetInstance()) (a->*report)(name);
+}
 
 /// Price of the fixed-price purchase, cash.
 constexpr float kBuyActionPrice = 10000.0f;
@@ -35,172 +157,6 @@ constexpr float kBuyActionPrice = 10000.0f;
 constexpr float kSweepStepSeconds = 0.03f;
 /// Flashes of the winning tile.
 constexpr int kWinnerFlashes = 5;
-
-/// The kind as the rewarded-unlock report names it.
-const char* RewardedKindName(TabType tab) {
-  switch (tab) {
-    case TabType::CHARACTER:
-      return "CHAR";
-    case TabType::PARTICLE:
-      return "PARTICLE";
-    case TabType::SOAPBOX:
-      break;
-  }
-  return "SOAPBOX";
-}
-
-// The settings store's operations for one kind of item. Without a store the
-// garage reads selection 0, no videos and nothing unlocked, and writes nothing.
-
-std::int32_t StoredSelection(Kind kind) {
-  const SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return 0;
-  switch (kind) {
-    case Kind::CAR:
-      return s->CarSelection();
-    case Kind::PARTICLE:
-      return s->ParticleEffect();
-    case Kind::CHAR:
-      break;
-  }
-  return s->CharSelection();
-}
-
-void StoreSelection(Kind kind, std::int32_t id) {
-  SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return;
-  switch (kind) {
-    case Kind::CAR:
-      s->SetCarSelection(id);
-      return;
-    case Kind::PARTICLE:
-      s->SetParticleEffect(id);
-      return;
-    case Kind::CHAR:
-      s->SetCharSelection(id);
-      return;
-  }
-}
-
-bool IsAvailable(Kind kind, std::int32_t id) {
-  SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return false;
-  switch (kind) {
-    case Kind::CAR:
-      return s->IsCarAvailable(id);
-    case Kind::PARTICLE:
-      return s->IsParticleAvailable(id);
-    case Kind::CHAR:
-      break;
-  }
-  return s->IsCharAvailable(id);
-}
-
-void Unblock(Kind kind, std::int32_t id) {
-  SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return;
-  switch (kind) {
-    case Kind::CAR:
-      s->UnblockCar(id);
-      return;
-    case Kind::PARTICLE:
-      s->UnblockParticle(id);
-      return;
-    case Kind::CHAR:
-      s->UnblockChar(id);
-      return;
-  }
-}
-
-std::int32_t VideoCount(Kind kind, std::int32_t id) {
-  SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return 0;
-  switch (kind) {
-    case Kind::CAR:
-      return s->GetCarVideoCount(id);
-    case Kind::PARTICLE:
-      return s->GetParticlesVideoCount(id);
-    case Kind::CHAR:
-      break;
-  }
-  return s->GetCharVideoCount(id);
-}
-
-std::int32_t VideoWatched(Kind kind, std::int32_t id) {
-  SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return 0;
-  switch (kind) {
-    case Kind::CAR:
-      return s->CarVideoWatched(id);
-    case Kind::PARTICLE:
-      return s->ParticleVideoWatched(id);
-    case Kind::CHAR:
-      break;
-  }
-  return s->CharVideoWatched(id);
-}
-
-std::int32_t RandomUnlocks(Kind kind) {
-  const SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return 0;
-  switch (kind) {
-    case Kind::CAR:
-      return s->RandomCarsUnlockedCount();
-    case Kind::PARTICLE:
-      return s->RandomParticlesUnlockedCount();
-    case Kind::CHAR:
-      break;
-  }
-  return s->RandomCharactersUnlockedCount();
-}
-
-void CountRandomUnlock(Kind kind) {
-  SettingsSave* s = SettingsSave::GetInstance();
-  if (s == nullptr) return;
-  switch (kind) {
-    case Kind::CAR:
-      s->SetRandomCarsUnlockedCount(s->RandomCarsUnlockedCount() + 1);
-      return;
-    case Kind::PARTICLE:
-      s->SetRandomParticlesUnlockedCount(s->RandomParticlesUnlockedCount() + 1);
-      return;
-    case Kind::CHAR:
-      s->SetRandomCharactersUnlockedCount(s->RandomCharactersUnlockedCount() + 1);
-      return;
-  }
-}
-
-void LogBought(Kind kind, const std::string& name) {
-  AnalyticsManager* a = AnalyticsManager::GetInstance();
-  if (a == nullptr) return;
-  switch (kind) {
-    case Kind::CAR:
-      a->LogNewSoapboxBought(name);
-      return;
-    case Kind::PARTICLE:
-      a->LogNewParticleBought(name);
-      return;
-    case Kind::CHAR:
-      a->LogNewCharacterBought(name);
-      return;
-  }
-}
-
-void LogSelected(Kind kind, const std::string& name) {
-  AnalyticsManager* a = AnalyticsManager::GetInstance();
-  if (a == nullptr) return;
-  switch (kind) {
-    case Kind::CAR:
-      a->LogNewSoapboxSelected(name);
-      return;
-    case Kind::PARTICLE:
-      a->LogNewParticleSelected(name);
-      return;
-    case Kind::CHAR:
-      a->LogNewCharacterSelected(name);
-      return;
-  }
-}
 
 bool RewardedAvailable() {
   const AdManager* ads = AdManager::Instance();
@@ -222,30 +178,6 @@ void SetRandomButton(const rj::Handle<rj::Button>& button, const std::vector<rj:
 void ReloadActiveScene() { rj::SceneManager::LoadScene(rj::SceneManager::GetActiveScene().buildIndex()); }
 
 }  // namespace
-
-GarageController::Tab GarageController::TabOf(TabType tab) {
-  switch (tab) {
-    case TabType::CHARACTER:
-      return {tab, Kind::CHAR, &characterButtons, &lockedCharacterList, &selectedCharacter};
-    case TabType::PARTICLE:
-      return {tab, Kind::PARTICLE, &particlesButtons, &lockedParticleList, &selectedParticle};
-    case TabType::SOAPBOX:
-      break;
-  }
-  return {TabType::SOAPBOX, Kind::CAR, &soapboxButtons, &lockedSoapboxList, &selectedCar};
-}
-
-GarageController::Tab GarageController::TabOf(Kind kind) {
-  switch (kind) {
-    case Kind::CHAR:
-      return TabOf(TabType::CHARACTER);
-    case Kind::PARTICLE:
-      return TabOf(TabType::PARTICLE);
-    case Kind::CAR:
-      break;
-  }
-  return TabOf(TabType::SOAPBOX);
-}
 
 void GarageController::Awake() {
   isRoulleteRunning = false;
@@ -276,7 +208,8 @@ void GarageController::Start() {
 
   const SettingsSave* store = SettingsSave::GetInstance();
   const bool unlockAll = GameSettingsManager::IsDebug() && store != nullptr && store->UnlockAllItems();
-  for (TabType tab : {TabType::CHARACTER, TabType::SOAPBOX, TabType::PARTICLE}) BuildTab(TabOf(tab), unlockAll);
+  for (TabType tab : {TabType::CHARACTER, TabType::SOAPBOX, TabType::PARTICLE})
+    BuildTab(FindKind(&GarageItemKind::tab, tab), unlockAll);
 
   UpdateTabSelection(startTab);
   SetupUnlockRandom();
@@ -286,38 +219,39 @@ void GarageController::Start() {
     if (rj::Text* text = label.Get()) text->SetText(rj::Format("+{0}K", rewardedVideoPrice / 1000));
 }
 
-void GarageController::BuildTab(const Tab& tab, bool unlockAll) {
-  const std::int32_t count = static_cast<std::int32_t>(tab.buttons->size());
-  std::int32_t selection = StoredSelection(tab.kind);
+void GarageController::BuildTab(const GarageItemKind& tab, bool unlockAll) {
+  const std::vector<rj::Handle<GarageButton>>& buttons = this->*tab.buttons;
+  const std::int32_t count = static_cast<std::int32_t>(buttons.size());
+  std::int32_t selection = InStore(tab.selection);
   // A selection no tile answers to falls back to the first item, which is
   // then unlocked. A negative one is as broken as one past the end.
   if (selection >= count || selection < 0) {
-    StoreSelection(tab.kind, 0);
-    Unblock(tab.kind, 0);
+    InStore(tab.setSelection, 0);
+    InStore(tab.unblock, 0);
     selection = 0;
   }
   for (std::int32_t i = 0; i < count; ++i) {
-    GarageButton* tile = (*tab.buttons)[static_cast<size_t>(i)].Get();
+    GarageButton* tile = buttons[static_cast<size_t>(i)].Get();
     if (tile == nullptr || !tile->gameObject().activeSelf()) continue;
     tile->SetItemId(i);
     if (tile->name.empty()) tile->name = garage::DefaultItemName(tab.kind, i);
     tile->SetController(this);
     tile->SetType(tab.kind);
 
-    const std::int32_t remaining = videoNeeded - VideoCount(tab.kind, i);
+    const std::int32_t remaining = videoNeeded - InStore(tab.videoCount, i);
     tile->SetVideoNeeded(remaining);
     // Asking the store writes a 0 entry for an item it has never seen.
-    const bool storedUnlocked = !unlockAll && IsAvailable(tab.kind, i);
+    const bool storedUnlocked = !unlockAll && InStore(tab.isAvailable, i);
     const bool unlocked = unlockAll || remaining <= 0 || storedUnlocked;
     tile->SetLocked(!unlocked);
-    if (!unlocked) tab.locked->push_back(rj::MakeHandle(tile));
+    if (!unlocked) (this->*tab.locked).push_back(rj::MakeHandle(tile));
 
     if (i == selection) {
       // The selected tile looks unlocked even if the store says otherwise; it
       // stays in the locked list then.
       tile->SetLocked(false);
       tile->SetSelected(true);
-      *tab.selected = rj::MakeHandle(tile);
+      this->*tab.selected = rj::MakeHandle(tile);
     } else {
       tile->SetSelected(false);
     }
@@ -361,13 +295,13 @@ void GarageController::ButtomPressed(Kind type, std::int32_t itemId, bool IsLock
                                      std::string name, GarageButton* button) {
   if (isRoulleteRunning) return;
   name = garage::ItemName(name, type, itemId);
-  const Tab tab = TabOf(type);
+  const GarageItemKind& tab = FindKind(&GarageItemKind::kind, type);
   if (!IsLocked) {
-    if (button != nullptr && tab.selected->Get() == button) return;
-    LogSelected(type, name);
+    if (button != nullptr && (this->*tab.selected).Get() == button) return;
+    Report(tab.logSelected, name);
     {
       rj::PreferenceBatch batch(rj::Prefs());
-      StoreSelection(type, itemId);
+      InStore(tab.setSelection, itemId);
       SaveGameProgress::Save();
     }
     shouldReload = true;
@@ -381,11 +315,12 @@ void GarageController::ButtomPressed(Kind type, std::int32_t itemId, bool IsLock
   WatchVideoForUnlock();
 }
 
-void GarageController::MoveSelection(const Tab& tab, GarageButton& tile) {
-  GarageButton* previous = tab.selected->Get();
+void GarageController::MoveSelection(const GarageItemKind& tab, GarageButton& tile) {
+  rj::Handle<GarageButton>& selected = this->*tab.selected;
+  GarageButton* previous = selected.Get();
   if (previous != nullptr && previous != &tile) previous->SetSelected(false);
   tile.SetSelected(true);
-  *tab.selected = rj::MakeHandle(&tile);
+  selected = rj::MakeHandle(&tile);
 }
 
 void GarageController::RemoveFromList(std::vector<rj::Handle<GarageButton>>& list, const GarageButton& tile) {
@@ -398,51 +333,44 @@ void GarageController::SetupUnlockRandom() {
   const GameSettings* settings = GameSettingsManager::Instance();
   const std::int32_t first = settings != nullptr ? settings->firstRandomUnlockPrice : 0;
   const std::int32_t increase = settings != nullptr ? settings->priceIncreaseByUnlock : 0;
-  randomCarUnlockedPrice = garage::RandomUnlockPrice(first, increase, RandomUnlocks(Kind::CAR));
-  randomCharacterUnlockedPrice = garage::RandomUnlockPrice(first, increase, RandomUnlocks(Kind::CHAR));
-  randomParticleUnlockedPrice = garage::RandomUnlockPrice(first, increase, RandomUnlocks(Kind::PARTICLE));
-  if (rj::Text* t = randomSoapboxPrice.Get()) t->SetText(garage::ThousandsText(randomCarUnlockedPrice));
-  if (rj::Text* t = randomCharacterPrice.Get()) t->SetText(garage::ThousandsText(randomCharacterUnlockedPrice));
-  if (rj::Text* t = randomParticlePrice.Get()) t->SetText(garage::ThousandsText(randomParticleUnlockedPrice));
-
-  // Strictly more than the price: an equal balance is not enough here.
   const float balance = CurrencyManager::Instance().GetCurrentCurrency();
-  SetRandomButton(randomCarButton, randomCarObjectsOnButton,
-                  !lockedSoapboxList.empty() && balance > static_cast<float>(randomCarUnlockedPrice));
-  SetRandomButton(randomCharacterButton, randomCharacterObjectsOnButton,
-                  !lockedCharacterList.empty() && balance > static_cast<float>(randomCharacterUnlockedPrice));
-  SetRandomButton(randomParticleButton, randomParticleObjectsOnButton,
-                  !lockedParticleList.empty() && balance > static_cast<float>(randomParticleUnlockedPrice));
+  for (const GarageItemKind& tab : kItemKinds) {
+    const std::int32_t price = garage::RandomUnlockPrice(first, increase, InStore(tab.randomUnlocks));
+    this->*tab.randomPrice = price;
+    if (rj::Text* t = (this->*tab.randomPriceLabel).Get()) t->SetText(garage::ThousandsText(price));
+    // Strictly more than the price: an equal balance is not enough here.
+    SetRandomButton(this->*tab.randomButton, this->*tab.randomButtonParts,
+                    !(this->*tab.locked).empty() && balance > static_cast<float>(price));
+  }
 }
 
 void GarageController::UnlockRandomSoapbox() {
-  if (!isRoulleteRunning) UnlockRandom(TabOf(TabType::SOAPBOX), randomCarUnlockedPrice);
+  if (!isRoulleteRunning) UnlockRandom(FindKind(&GarageItemKind::tab, TabType::SOAPBOX));
 }
 
 void GarageController::UnlockRandomCharacter() {
-  if (!isRoulleteRunning) UnlockRandom(TabOf(TabType::CHARACTER), randomCharacterUnlockedPrice);
+  if (!isRoulleteRunning) UnlockRandom(FindKind(&GarageItemKind::tab, TabType::CHARACTER));
 }
 
 void GarageController::UnlockRandomParticle() {
-  if (!isRoulleteRunning) UnlockRandom(TabOf(TabType::PARTICLE), randomParticleUnlockedPrice);
+  if (!isRoulleteRunning) UnlockRandom(FindKind(&GarageItemKind::tab, TabType::PARTICLE));
 }
 
-void GarageController::UnlockRandom(const Tab& tab, std::int32_t price) {
+void GarageController::UnlockRandom(const GarageItemKind& tab) {
   // Nothing left to win: the cash stays where it is.
-  if (tab.locked->empty()) return;
+  if ((this->*tab.locked).empty()) return;
   GameManager::Instance().Vibrate(rj::HapticTypes::Selection, true);
   isRoulleteRunning = true;
-  CountRandomUnlock(tab.kind);
-  CurrencyManager::Instance().Add(-static_cast<float>(price));
+  InStore(tab.setRandomUnlocks, InStore(tab.randomUnlocks) + 1);
+  CurrencyManager::Instance().Add(-static_cast<float>(this->*tab.randomPrice));
   SetupUnlockRandom();
-  if (tab.kind == Kind::CHAR) rj::Log::Info("UnlockRandomCharacter");
-  if (tab.kind == Kind::PARTICLE) rj::Log::Info("UnlockRandomParticle");
+  if (tab.randomUnlockLog != nullptr) rj::Log::Info(tab.randomUnlockLog);
   // The roulette clears the flag when it is done; if it cannot start, nothing else would.
-  if (!StartCoroutine(Roulette(tab.locked, tab.tab))) isRoulleteRunning = false;
+  if (!StartCoroutine(Roulette(tab))) isRoulleteRunning = false;
 }
 
-rj::Routine GarageController::Roulette(std::vector<rj::Handle<GarageButton>>* locked, TabType tabType) {
-  const Tab tab = TabOf(tabType);
+rj::Routine GarageController::Roulette(const GarageItemKind& tab) {
+  std::vector<rj::Handle<GarageButton>>* locked = &(this->*tab.locked);
   for (size_t i = 0; i < locked->size(); ++i) {
     if (GarageButton* tile = (*locked)[i].Get()) tile->Blink();
     co_await rj::WaitForSecondsRealtime{kSweepStepSeconds};
@@ -477,13 +405,13 @@ rj::Routine GarageController::Roulette(std::vector<rj::Handle<GarageButton>>* lo
   RemoveFromList(*locked, *won);
 
   const std::string name = garage::ItemName(won->name, tab.kind, won->ItemId());
-  LogBought(tab.kind, name);
-  LogSelected(tab.kind, name);
+  Report(tab.logBought, name);
+  Report(tab.logSelected, name);
   {
     // The item won and the selection reach the store with the progress, at once.
     rj::PreferenceBatch batch(rj::Prefs());
-    StoreSelection(tab.kind, won->ItemId());
-    Unblock(tab.kind, won->ItemId());
+    InStore(tab.setSelection, won->ItemId());
+    InStore(tab.unblock, won->ItemId());
     MoveSelection(tab, *won);
     shouldReload = true;
     SaveGameProgress::Save();
@@ -502,7 +430,7 @@ rj::Routine GarageController::Roulette(std::vector<rj::Handle<GarageButton>>* lo
 void GarageController::WatchVideoForUnlock() {
   if (isRoulleteRunning || !RewardedAvailable()) return;
   if (AnalyticsManager* analytics = AnalyticsManager::GetInstance())
-    analytics->LogRewardedUnlock(RewardedKindName(rewardedUnlockType), rewardedUnlockName);
+    analytics->LogRewardedUnlock(FindKind(&GarageItemKind::tab, rewardedUnlockType).reportName, rewardedUnlockName);
   if (CollectUnlockByRewarded* overlay = unlockReward.Get()) overlay->Init();
   // The answer may come after a scene reload: then nobody is left to take it.
   const rj::Handle<GarageController> self = rj::MakeHandle(this);
@@ -517,28 +445,28 @@ void GarageController::OnUnlockRewardedAnswer(bool result) {
     if (overlay != nullptr) overlay->OnRewardedAnswer(result);
     return;
   }
-  const Tab tab = TabOf(rewardedUnlockType);
+  const GarageItemKind& tab = FindKind(&GarageItemKind::tab, rewardedUnlockType);
   const std::int32_t id = rewardedUnlockId;
-  const std::int32_t watched = VideoWatched(tab.kind, id);
+  const std::int32_t watched = InStore(tab.videoWatched, id);
   GarageButton* tile = rewardedUnlockButton.Get();
   if (tile != nullptr) tile->SetVideoNeeded(videoNeeded - watched);
   if (watched < videoNeeded) {
     if (overlay != nullptr) overlay->OnRewardedAnswer(result);
     return;
   }
-  LogBought(tab.kind, rewardedUnlockName);
-  LogSelected(tab.kind, rewardedUnlockName);
+  Report(tab.logBought, rewardedUnlockName);
+  Report(tab.logSelected, rewardedUnlockName);
   {
     rj::PreferenceBatch batch(rj::Prefs());
-    StoreSelection(tab.kind, id);
-    Unblock(tab.kind, id);
+    InStore(tab.setSelection, id);
+    InStore(tab.unblock, id);
     SaveGameProgress::Save();
   }
   shouldReload = true;
   if (tile != nullptr) {
     MoveSelection(tab, *tile);
     tile->SetLocked(false);
-    RemoveFromList(*tab.locked, *tile);
+    RemoveFromList(this->*tab.locked, *tile);
   }
   if (overlay != nullptr) overlay->OnRewardedAnswer(result);
 }
@@ -558,16 +486,11 @@ void GarageController::BuyAction() {
     // The price paid and the item bought reach the store together or not at all.
     rj::PreferenceBatch batch(rj::Prefs());
     CurrencyManager::Instance().Add(-kBuyActionPrice);
-    switch (buyType) {
-      case Kind::CHAR:
-      case Kind::PARTICLE:
-      case Kind::CAR:
-        LogBought(buyType, buyName);
-        LogSelected(buyType, buyName);
-        StoreSelection(buyType, buyId);
-        Unblock(buyType, buyId);
-        break;
-    }
+    const GarageItemKind& kind = FindKind(&GarageItemKind::kind, buyType);
+    Report(kind.logBought, buyName);
+    Report(kind.logSelected, buyName);
+    InStore(kind.setSelection, buyId);
+    InStore(kind.unblock, buyId);
     rj::Time::SetTimeScale(1.0f);
     SaveGameProgress::Save();
   }

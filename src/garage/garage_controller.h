@@ -27,6 +27,8 @@ class Text;
 }  // namespace rj
 class CollectUnlockByRewarded;
 class DisableAndEnableUI;
+/// What the garage reads and writes for one kind of item (one tab).
+struct GarageItemKind;
 
 class GarageController : public rj::Component {
  public:
@@ -116,22 +118,12 @@ class GarageController : public rj::Component {
   void Start() override;
 
  private:
-  /// The fields of one tab.
-  struct Tab {
-    TabType tab;
-    GarageButton::ButtomType kind;
-    std::vector<rj::Handle<GarageButton>>* buttons;
-    std::vector<rj::Handle<GarageButton>>* locked;
-    rj::Handle<GarageButton>* selected;
-  };
-  Tab TabOf(TabType tab);
-  Tab TabOf(GarageButton::ButtomType kind);
-
-  void BuildTab(const Tab& tab, bool unlockAll);
-  void UnlockRandom(const Tab& tab, std::int32_t price);
-  rj::Routine Roulette(std::vector<rj::Handle<GarageButton>>* locked, TabType tab);
+  void BuildTab(const GarageItemKind& tab, bool unlockAll);
+  /// Charges the tab's random-unlock price and runs the roulette over its locked tiles.
+  void UnlockRandom(const GarageItemKind& tab);
+  rj::Routine Roulette(const GarageItemKind& tab);
   /// Deselects the tab's selected tile unless it is `tile`, then selects `tile`.
-  static void MoveSelection(const Tab& tab, GarageButton& tile);
+  void MoveSelection(const GarageItemKind& tab, GarageButton& tile);
   static void RemoveFromList(std::vector<rj::Handle<GarageButton>>& list, const GarageButton& tile);
 
   int currencySubscription_ = 0;

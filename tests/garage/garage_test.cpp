@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "garage/collect_unlock_by_rewarded.h"
 #include "garage/disable_and_enable_ui.h"
@@ -343,6 +344,75 @@ TEST_F(GarageSceneTest, AFlashRisesToTheOverlayAlphaAndBackInRealTime) {
   EXPECT_GT(peak, 0.5f * tile.initialAlpha);
   EXPECT_LE(peak, tile.initialAlpha);
   EXPECT_EQ(tile.blinkOverlay->color().a, 0.0f) << "cleared at the end";
+}
+
+// Each kind of item reads and writes its own store keys and sends its own
+// reports: a video unlock and then a random unlock per tab, in one scene.
+TEST_F(GarageSceneTest, EachKindUnlocksAndSelectsOnlyItsOwnItems) {
+  struct Row {
+    Tab tab;
+    const char* tile;  // name of the tiles and of the tab's button and page, less the suffix
+    const char* prefix;
+    const char* selectionKey;
+    const char* randomCountKey;
+    const char* reportNoun;
+    const char* randomLog;  // null: none
+  };
+  const Row rows[] = {
+      {Tab::SOAPBOX, "Soapbox", "CAR_", "CAR_SELECTION", "RANDOM_CAR_UNLOCKED_COUNT", "Soapbox", nullptr},
+      {Tab::CHARACTER, "Character", "CHAR_", "CHAR_SELECTION", "RANDOM_CHARACTER_UNLOCKED_COUNT", "Character",
+       "UnlockRandomCharacter"},
+      {Tab::PARTICLE, "Particle", "PARTICLE_", "PARTICLE_EFFECT_SELECTION", "RANDOM_PARTICLE_UNLOCKED_COUNT",
+       "Particle", "UnlockRandomParticle"},
+  };
+  const auto keys = [](const Row& row) {
+    const std::string p = row.prefix;
+    return std::vector<std::string>{row.selectionKey, row.randomCountKey, p + "001", p + "002", p + "VIDEO_COUNT_002"};
+  };
+  StartGame();
+  SaveProgress(100000.0f);
+  LoadScene();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tile);
+    std::vector<int> othersBefore;
+    for (const Row& other : rows)
+      if (&other != &row)
+        for (const std::string& key : keys(other)) othersBefore.push_back(StoredInt(key));
+    rj::LogCapture log;
+    const std::string noun = row.reportNoun, prefix = row.prefix;
+
+    Click(std::string(row.tile) + "Tab");
+    for (int video = 0; video < 3; ++video) {
+      Click(std::string(row.tile) + "2");
+      Run(3.0);
+    }
+    EXPECT_EQ(StoredInt(prefix + "VIDEO_COUNT_002"), 3);
+    EXPECT_EQ(StoredInt(prefix + "002"), 1);
+    EXPECT_EQ(StoredInt(row.selectionKey), 2);
+    EXPECT_EQ(log.Count("[QXData] LogNew" + noun + "Bought: " + prefix + "002"), 1);
+    EXPECT_FALSE(Tile(row.tab, 2).IsLocked());
+
+    // Item 1 is the only locked one left: the roulette must land on it.
+    Click(std::string(row.tile) + "PageRandomButton");
+    EXPECT_EQ(StoredInt(row.randomCountKey), 1);
+    RunRoulette();
+    EXPECT_EQ(StoredInt(prefix + "001"), 1);
+    EXPECT_EQ(StoredInt(row.selectionKey), 1);
+    EXPECT_EQ(log.Count("[QXData] LogNew" + noun + "Selected: " + prefix + "001"), 1);
+    EXPECT_TRUE(Tile(row.tab, 1).isSelected);
+    EXPECT_FALSE(Tile(row.tab, 2).isSelected);
+    if (row.randomLog != nullptr) {
+      EXPECT_EQ(log.Count(row.randomLog), 1);
+    } else {
+      EXPECT_EQ(log.CountContaining("UnlockRandom"), 0);
+    }
+
+    std::vector<int> othersAfter;
+    for (const Row& other : rows)
+      if (&other != &row)
+        for (const std::string& key : keys(other)) othersAfter.push_back(StoredInt(key));
+    EXPECT_EQ(othersAfter, othersBefore) << "another kind's keys changed";
+  }
 }
 
 }  // namespace
