@@ -46,12 +46,6 @@ constexpr std::array<LanguageChoice, 6> kLanguages = {{
     {9, "Deutsch"},
 }};
 
-void ShowOnClick(rj::Button& button, rj::GameObject& object, bool show) {
-  button.onClick.Subscribe([handle = object.handle(), show] {
-    if (rj::GameObject* go = handle.Get()) go->SetActive(show);
-  });
-}
-
 // A labelled switch: the whole row takes the tap, the check mark shows the
 // state. `key` null: a developer's label in plain English.
 rj::Toggle& AddToggle(UiBuilder& ui, rj::GameObject& parent, std::string name, const char* key, std::string english,

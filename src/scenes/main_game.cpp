@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
+#include "platform/math/vector.h"
 #include "scenes/decor_props.h"
 #include "scenes/frontend_ui.h"
 #include "scenes/garage_ui.h"

@@ -214,9 +214,7 @@ void BuildCashRewardPopup(UiBuilder& ui, rj::GameObject& canvas) {
   // Closing while the video is still awaited pays nothing (see the upgrade overlay).
   rj::Button& close = ui.AddLocalizedButton(root, "CashRewardClose", "CLOSE", "CLOSE", {0.3f, 0.26f}, {0.7f, 0.32f},
                                             kGrey, 44);
-  close.onClick.Subscribe([popupObject = root.handle()] {
-    if (rj::GameObject* g = popupObject.Get()) g->SetActive(false);
-  });
+  ShowOnClick(close, root, false);
   success.SetActive(false);
   root.SetActive(false);
 }

@@ -121,3 +121,9 @@ rj::Button& UiBuilder::AddLocalizedButton(rj::GameObject& parent, std::string na
 void UiBuilder::Localize(rj::Text& text, std::string key) {
   text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key);
 }
+
+void ShowOnClick(rj::Button& button, rj::GameObject& object, bool show) {
+  button.onClick.Subscribe([handle = object.handle(), show] {
+    if (rj::GameObject* go = handle.Get()) go->SetActive(show);
+  });
+}

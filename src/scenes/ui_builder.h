@@ -85,3 +85,6 @@ void OnChange(rj::Toggle& toggle, T& target, Action action) {
     if (T* t = handle.Get()) std::invoke(action, *t);
   });
 }
+
+/// Shows (`show` true) or hides `object` each time `button` is clicked, as long as it lives.
+void ShowOnClick(rj::Button& button, rj::GameObject& object, bool show);

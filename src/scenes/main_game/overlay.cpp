@@ -7,6 +7,8 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/object_functions.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
+#include "platform/math/vector.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh_world.h"
 #include "platform/ui/image.h"

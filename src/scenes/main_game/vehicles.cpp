@@ -7,6 +7,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
+#include "platform/math/quaternion.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
