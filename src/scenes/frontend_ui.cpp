@@ -283,7 +283,7 @@ void BuildSettingsButton(GameManager& game, PauseMenu& pause) {
 // The frame-rate display, top left; it never takes a touch.
 void BuildFrameRateDisplay(rj::Scene& scene) {
   UiBuilder ui(scene, "FPSCanvas", kFpsCanvas);
-  rj::Text& text = ui.AddText(ui.root(), "FPS", "", {0.02f, 0.955f}, {0.3f, 0.99f}, 36, {0.4f, 1, 0.4f, 1});
+  rj::Text& text = ui.AddText(ui.root(), "FPS", "", {0.02f, 0.955f}, {0.3f, 0.99f}, 36, kLime);
   text.SetAlignment(rj::TextAnchor::MiddleLeft);
   text.gameObject().AddComponent<FrameRateCounter>().text = rj::MakeHandle(&text);
   ui.root().AddComponent<ShowFPS>().FPS = text.gameObject().handle();

@@ -453,12 +453,12 @@ void BuildScreen(rj::Scene& scene) {
 
   // Combo: the multiplier and the progress towards the next step, laid out
   // as the level and the yard's bar beside it (text above, bar of the same height).
-  rj::Text& combo = ui.AddText(top, "Combo", "x2", {0.77f, 0.45f}, {0.97f, 0.95f}, 48, {1.0f, 0.85f, 0.2f, 1});
+  rj::Text& combo = ui.AddText(top, "Combo", "x2", {0.77f, 0.45f}, {0.97f, 0.95f}, 48, kGold);
   screen.comboText = rj::MakeHandle(&combo);
   rj::GameObject& comboBar = ui.AddGroup(top, "ComboBar", {0.77f, 0.15f}, {0.97f, 0.4f});
   ui.AddImage(comboBar, "Back", {0, 0}, {1, 1}, {0, 0, 0, 0.5f}).SetRaycastTarget(false);
   rj::Text& comboLabel = ui.AddLocalizedText(comboBar, "Label", "LAWN_COMBO_BAR", "COMBO", {0, 0}, {1, 1}, 30);
-  rj::Image& comboFill = ui.AddImage(comboBar, "Fill", {0, 0}, {1, 1}, {1.0f, 0.85f, 0.2f, 1});
+  rj::Image& comboFill = ui.AddImage(comboBar, "Fill", {0, 0}, {1, 1}, kGold);
   comboFill.SetType(rj::Image::Type::Filled);
   comboFill.SetFillMethod(rj::Image::FillMethod::Horizontal);
   comboFill.SetFillAmount(0);

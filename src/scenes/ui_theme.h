@@ -25,6 +25,7 @@ inline constexpr rj::Color kDebug{0.7f, 0.3f, 0.6f, 1};     // the developer's m
 // ---- Text --------------------------------------------------------------------------
 inline constexpr rj::Color kGold{1, 0.85f, 0.2f, 1};  // titles and questions
 inline constexpr rj::Color kCash{1, 0.9f, 0.3f, 1};   // amounts of money
+inline constexpr rj::Color kLime{0.4f, 1, 0.4f, 1};   // "GO!" and the frame counter
 
 // ---- Switches, check boxes and sliders ---------------------------------------------
 inline constexpr rj::Color kBox{0.35f, 0.38f, 0.46f, 1};         // a check box; the consent screens' second button

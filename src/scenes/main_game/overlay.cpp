@@ -84,7 +84,7 @@ void BuildOverlay(rj::Scene& scene, GameManager& game) {
   rj::Text& ready =
       ui.AddLocalizedText(overlay, "GetReady", "GET_READY", "GET READY", {0.1f, 0.6f}, {0.9f, 0.68f}, 96);
   rj::Text& go =
-      ui.AddLocalizedText(overlay, "Go", "GO", "GO!", {0.1f, 0.6f}, {0.9f, 0.68f}, 120, {0.4f, 1, 0.4f, 1});
+      ui.AddLocalizedText(overlay, "Go", "GO", "GO!", {0.1f, 0.6f}, {0.9f, 0.68f}, 120, ui_theme::kLime);
   rj::GameObject& counts = ui.AddGroup(overlay, "Countdown", {0.2f, 0.55f}, {0.8f, 0.7f});
   rj::GameObject& results = ui.AddGroup(overlay, "Results", {0.2f, 0.55f}, {0.8f, 0.7f});
   rj::Text& countdown = ui.AddText(overlay, "CountdownText", "", {0.2f, 0.45f}, {0.8f, 0.55f}, 110);
