@@ -104,7 +104,7 @@ struct LevelValues {
   float suspensionDamper = 1600.0f;   // lands without bouncing back into the air
   float groundWidth = 120.0f;       // wider than any camera shows at the track
   float groundDepth = 40.0f;        // no fall is fast enough to cross it in one step
-  float groundReachBack = 12.0f, groundReachBackDrop = 0.3f;  // a 1.4° slope under the seam
+  float groundReachBack = 100.0f, groundReachBackDrop = 2.5f;  // a 1.4° slope under the seam, deeper than a landing presses in
   float groundLength = 400.0f;      // one recycled ground section: few sections for long flights
   int groundSections = 6;           // 2.4 km of ground ahead of the ramp at any time
   float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view
@@ -239,9 +239,23 @@ void BuildRamp(rj::Scene& scene, const std::vector<RampPoint>& profile) {
     collider.SetSmoothEdges(true);
     collider.SetSharedMesh(std::move(surface));
   }
-  // A solid slope under the straight part's surface, so that a vehicle the slingshot pulls
-  // back into the rising ramp is pushed out on top of it.
+  // Solid pieces under the surface: a vehicle the slingshot pulls back into the rising ramp,
+  // or one pressed through the surface in the kicker's bend faster than the surface can push it
+  // out, is pushed out on top. The straight slope is one piece; under the kicker each piece
+  // spans a few metres of it, its top a chord lowered below the bent surface, and reaches back
+  // under the ones before it, along its own slope, so that its rear face is buried deep.
   AddRampPiece(rampObject, profile.front(), profile[kickerStart], kDepth);
+  constexpr size_t kPointsPerPiece = 10;
+  constexpr float kBuried = 0.25f, kReachBack = 16.0f;
+  for (size_t i = kickerStart; i + 1 < profile.size(); i += kPointsPerPiece) {
+    RampPoint a = profile[i];
+    RampPoint b = profile[std::min(i + kPointsPerPiece, profile.size() - 1)];
+    a.y -= kBuried;
+    b.y -= kBuried;
+    const float t = kReachBack / (b.z - a.z);
+    const RampPoint back{a.z - (b.z - a.z) * t, a.y - (b.y - a.y) * t, a.angle};
+    AddRampPiece(rampObject, back, b, kDepth);
+  }
   // What is seen: a board under the surface for every few profile points.
   constexpr float kThickness = 2.0f;
   constexpr size_t kPointsPerBoard = 4;
