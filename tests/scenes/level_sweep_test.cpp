@@ -112,7 +112,8 @@ TEST_F(LevelSweepTest, LevelsThatJammedOrFellBackFlyAtLeastAsFarAsTheLevelBelow)
                         Case{"ramp 40 jammed at every jetpack level", 40, 40, 30},
                         Case{"ramp 80 flew 0.2 km after 1.8 km at 70", 80, 0, 70},
                         Case{"ramp 100 flew 0.3 km after 2.9 km at 90", 100, 0, 90},
-                        Case{"ramp 130 flew 4.2 km after 7.8 km at 120", 130, 0, 120}}) {
+                        Case{"ramp 130 flew 4.2 km after 7.8 km at 120", 130, 0, 120},
+                        Case{"ramp 150 lost a quarter of 145's distance in the kicker's bend", 150, 50, 145}}) {
     SCOPED_TRACE(c.why);
     const RoundReport lower = PlayRound(c.lowerRamp, c.jetpack, SimBot::Policy::HoldAfterRamp);
     const RoundReport r = PlayRound(c.ramp, c.jetpack, SimBot::Policy::HoldAfterRamp);

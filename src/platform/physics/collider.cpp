@@ -110,8 +110,14 @@ void MeshCollider::SetConvex(bool convex) {
   ShapeChanged();
 }
 
+void MeshCollider::SetSmoothEdges(bool smooth) {
+  smoothEdges_ = smooth;
+  ShapeChanged();
+}
+
 void MeshCollider::BuildShape(ShapeSettings& shape, Vector3 scale) const {
   shape.type = convex_ ? ShapeType::ConvexHull : ShapeType::TriangleMesh;
+  shape.smoothEdges = smoothEdges_ && !convex_;
   shape.mesh.vertices.clear();
   shape.mesh.indices.clear();
   if (!mesh_) return;

@@ -116,6 +116,11 @@ class MeshCollider : public Collider {
   void SetSharedMesh(std::shared_ptr<const MeshData> mesh);
   bool convex() const { return convex_; }
   void SetConvex(bool convex);
+  /// Triangle mesh of a static collider: bodies ride it as one continuous surface (contacts on
+  /// the edges shared by its triangles push along the face's normal) and as the top of a
+  /// solid (a body pressed through it is pushed out on top). Off by default.
+  bool smoothEdges() const { return smoothEdges_; }
+  void SetSmoothEdges(bool smooth);
 
  protected:
   void BuildShape(ShapeSettings& shape, Vector3 scale) const override;
@@ -123,6 +128,7 @@ class MeshCollider : public Collider {
  private:
   std::shared_ptr<const MeshData> mesh_;
   bool convex_ = false;
+  bool smoothEdges_ = false;
 };
 
 }  // namespace rj

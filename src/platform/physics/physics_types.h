@@ -67,6 +67,11 @@ struct ShapeSettings {
   float height = 2.0f;                    ///< capsule, m, end to end including both caps
   int axis = 1;                           ///< capsule axis: 0 = X, 1 = Y, 2 = Z
   MeshData mesh;                          ///< triangle mesh (triangles) or convex hull (vertices)
+  /// Triangle mesh on its own (static) object: a contact on an edge or corner shared by two
+  /// triangles takes the normal of the face it lies on, so a body sliding across the mesh
+  /// meets one continuous surface instead of catching on the seams between its triangles; and
+  /// the mesh is the top of a solid, so a body pressed through it is pushed out on top.
+  bool smoothEdges = false;
 };
 
 /// One collider: its shape and where it sits. For a collider on a body the pose is in the body

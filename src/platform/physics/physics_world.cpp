@@ -19,6 +19,7 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders are re-bounded explicitly when they move.
   world.setForceUpdateAllAabbs(false);
+  gContactAddedCallback = &detail::SmoothMeshEdge;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -424,6 +425,7 @@ void PhysicsWorld::SetColliderShape(ColliderId id, const ShapeSettings& shape) {
   impl_->RemoveColliderObject(*c);
   std::unique_ptr<btCollisionShape> oldShape = std::move(c->shape);
   std::unique_ptr<btTriangleMesh> oldMesh = std::move(c->triangles);
+  std::unique_ptr<btTriangleInfoMap> oldEdgeInfo = std::move(c->edgeInfo);
   c->settings.shape = shape;
   impl_->BuildShape(*c);
   if (c->solidOnBody()) impl_->RebuildBody(*impl_->Body(c->body));

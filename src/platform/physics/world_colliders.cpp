@@ -1,10 +1,13 @@
 // Colliders: Bullet shapes from shape settings, the objects of static colliders and triggers,
 // and the point-inside tests used by ray casts.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <LinearMath/btGeometryUtil.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "platform/physics/detail/world_impl.h"
@@ -24,11 +27,67 @@ constexpr size_t kMaxHullPlaneVertices = 64;
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+// The mesh side of a contact, if it is a triangle of a smooth-edged mesh on its own object.
+bool IsSmoothTriangle(const btCollisionObjectWrapper* w) {
+  if (w->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return false;
+  const btCollisionShape* whole = w->getCollisionObject()->getCollisionShape();
+  return whole->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+         static_cast<const btBvhTriangleMeshShape*>(whole)->getTriangleInfoMap() != nullptr;
+}
+
+// A smooth mesh is the top of a solid: a convex body pressed so deep that its contact would
+// push it out through the back of a triangle is pushed out on the front instead, by as much
+// as its lowest point lies below the triangle's plane.
+void KeepOnFront(btManifoldPoint& cp, const btCollisionObjectWrapper* mesh, const btCollisionObjectWrapper* other) {
+  const auto* triangle = static_cast<const btTriangleShape*>(mesh->getCollisionShape());
+  const btTransform& meshPose = mesh->getWorldTransform();
+  btVector3 front;
+  triangle->calcNormal(front);
+  front = meshPose.getBasis() * front;
+  if (cp.m_normalWorldOnB.dot(front) >= 0.0f || !other->getCollisionShape()->isConvex()) return;
+  const auto* shape = static_cast<const btConvexShape*>(other->getCollisionShape());
+  const btTransform& pose = other->getWorldTransform();
+  const btVector3 lowest = pose(shape->localGetSupportingVertex(-front * pose.getBasis()));
+  const btScalar distance = front.dot(lowest - meshPose(triangle->m_vertices1[0]));
+  cp.m_normalWorldOnB = front;
+  cp.m_distance1 = distance;
+  cp.m_positionWorldOnA = lowest;
+  cp.m_positionWorldOnB = lowest - front * distance;
+  cp.m_localPointA = other->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+  cp.m_localPointB = mesh->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnB);
+}
+
+void SmoothOnB(btManifoldPoint& cp, const btCollisionObjectWrapper* mesh, const btCollisionObjectWrapper* other,
+               int part, int index) {
+  btAdjustInternalEdgeContacts(cp, mesh, other, part, index);
+  KeepOnFront(cp, mesh, other);
+}
+
 }  // namespace
+
+bool detail::SmoothMeshEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
+                            const btCollisionObjectWrapper* b, int partB, int indexB) {
+  // Bullet's correction takes the mesh as the point's second body (B); a mesh on side A has
+  // the point's sides exchanged around the call.
+  if (IsSmoothTriangle(b)) {
+    SmoothOnB(cp, b, a, partB, indexB);
+  } else if (IsSmoothTriangle(a)) {
+    const auto swapSides = [&cp] {
+      std::swap(cp.m_localPointA, cp.m_localPointB);
+      std::swap(cp.m_positionWorldOnA, cp.m_positionWorldOnB);
+      cp.m_normalWorldOnB = -cp.m_normalWorldOnB;
+    };
+    swapSides();
+    SmoothOnB(cp, a, b, partA, indexA);
+    swapSides();
+  }
+  return false;
+}
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
   ShapeSettings& s = c.settings.shape;
   c.shape.reset();
+  c.edgeInfo.reset();
   c.triangles.reset();
   c.hullPlanes.clear();
   switch (s.type) {
@@ -98,6 +157,10 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
       }
       auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
       shape->setMargin(kMeshMargin);
+      if (s.smoothEdges) {
+        c.edgeInfo = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape.get(), c.edgeInfo.get());
+      }
       c.triangles = std::move(mesh);
       c.shape = std::move(shape);
       break;
@@ -147,7 +210,9 @@ void PhysicsWorld::Impl::AddColliderObject(ColliderRec& c) {
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.forceActivationState(DISABLE_DEACTIVATION);
   } else {
-    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // A smooth-edged mesh has its new contacts corrected (SmoothMeshEdge).
+    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                        (c.edgeInfo ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0));
     o.forceActivationState(ISLAND_SLEEPING);
   }
   const int category = ColliderCategory(c);

@@ -4,7 +4,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/detail/world_impl.h"
 
@@ -155,6 +157,38 @@ bool RayBox(const btTransform& t, const btVector3& halfExtents, const btVector3&
   return true;
 }
 
+// Ray against a convex hull given by its outward face planes (n·x + d ≤ 0 inside, in the
+// hull's frame `t`), grown by `margin`; same conventions as RayBox.
+bool RayHull(const btTransform& t, const std::vector<std::array<float, 4>>& planes, float margin, const btVector3& from,
+             const btVector3& to, float& fraction, btVector3& normal) {
+  const btVector3 p = t.invXform(from);
+  const btVector3 d = t.invXform(to) - p;
+  float enter = 0.0f, leave = 1.0f;
+  const std::array<float, 4>* entered = nullptr;
+  for (const auto& plane : planes) {
+    const btVector3 n(plane[0], plane[1], plane[2]);
+    const float outside = n.dot(p) + plane[3] - margin;  // > 0: the origin is beyond this face
+    const float along = n.dot(d);
+    if (std::fabs(along) < 1e-12f) {
+      if (outside > 0.0f) return false;
+      continue;
+    }
+    const float at = -outside / along;
+    if (along < 0.0f) {
+      if (at > enter) {
+        enter = at;
+        entered = &plane;
+      }
+    } else {
+      leave = std::min(leave, at);
+    }
+    if (enter > leave) return false;
+  }
+  fraction = enter;
+  normal = entered ? t.getBasis() * btVector3((*entered)[0], (*entered)[1], (*entered)[2]) : (from - to).normalized();
+  return true;
+}
+
 }  // namespace
 
 void* detail::WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
@@ -177,13 +211,18 @@ void* detail::WheelRaycaster::castRay(const btVector3& from, const btVector3& to
   const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
   for (btCollisionObject* o : candidates) {
     const btCollisionShape* shape = o->getCollisionShape();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      // Ground pieces are boxes: the exact slab test is far cheaper than Bullet's convex cast.
+    // Boxes and static hulls with known faces (ground and ramp pieces): an exact test of their
+    // faces is far cheaper than Bullet's convex cast.
+    const ColliderRec* hull = shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE ? world->ColliderOf(o, 0) : nullptr;
+    if (hull && hull->hullPlanes.empty()) hull = nullptr;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE || hull) {
       float fraction;
       btVector3 normal;
-      const auto* box = static_cast<const btBoxShape*>(shape);
-      if (RayBox(o->getWorldTransform(), box->getHalfExtentsWithMargin(), from, to, fraction, normal) &&
-          fraction < cb.m_closestHitFraction) {
+      const bool hit =
+          hull ? RayHull(o->getWorldTransform(), hull->hullPlanes, shape->getMargin(), from, to, fraction, normal)
+               : RayBox(o->getWorldTransform(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                        from, to, fraction, normal);
+      if (hit && fraction < cb.m_closestHitFraction) {
         cb.m_closestHitFraction = fraction;
         cb.m_collisionObject = o;
         cb.m_hitNormalWorld = normal;

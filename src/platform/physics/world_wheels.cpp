@@ -18,6 +18,8 @@ constexpr float kDeg2Rad = kPi / 180.0f;
 // Share of the sideways contact force that rolls the chassis (0 none, 1 physical).
 constexpr float kRollInfluence = 0.1f;
 constexpr int kFrictionPasses = 4;
+// A wheel's suspension pushes with at most this many times the chassis' weight.
+constexpr float kMaxSuspensionWeights = 6.0f;
 
 }  // namespace
 
@@ -165,7 +167,9 @@ void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
     v.vehicle->forwardGrip[slot] = info.m_frictionSlip;
     v.vehicle->sidewaysGrip[slot] = std::max(0.0f, s.sidewaysFriction.extremumValue * s.sidewaysFriction.stiffness);
     info.m_rollInfluence = kRollInfluence;
-    info.m_maxSuspensionForce = std::max(6000.0f, 20.0f * chassisMass * g);
+    // Enough for a wheel to lift its share of a chassis slammed down onto the ground back onto
+    // its springs, not so much that a hard landing's dampers throw it back into the air.
+    info.m_maxSuspensionForce = std::max(6000.0f, kMaxSuspensionWeights * chassisMass * g);
     info.m_steering = w.steerAngle * kDeg2Rad;
     // Bullet applies its brake only to wheels without engine force, so motor and brake torque
     // are netted; with neither, the wheel's damping rate acts as rolling resistance.

@@ -44,7 +44,7 @@ struct LevelValues {
   float suspensionDamper = 1600.0f;   // lands without bouncing back into the air
   float groundWidth = 120.0f;       // wider than any camera shows at the track
   float groundDepth = 40.0f;        // no fall is fast enough to cross it in one step
-  float groundReachBack = 12.0f, groundReachBackDrop = 0.3f;  // a 1.4° slope under the seam
+  float groundReachBack = 100.0f, groundReachBackDrop = 2.5f;  // a 1.4° slope under the seam, deeper than a landing presses in
   float groundLength = 400.0f;      // one recycled ground section: few sections for long flights
   int groundSections = 6;           // 2.4 km of ground ahead of the ramp at any time
   float recycleBehind = 450.0f;     // a section is recycled once well out of the camera's view

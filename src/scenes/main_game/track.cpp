@@ -83,23 +83,44 @@ void AddRampPiece(rj::GameObject& parent, const RampPoint& a, const RampPoint& b
 }
 
 void BuildRamp(rj::Scene& scene, const std::vector<RampPoint>& profile) {
-  // What the vehicle rides: solid pieces, so that a vehicle the slingshot pulls back into the
-  // rising ramp is pushed out on top of it. The straight slope is a single piece, with no seam
-  // to catch on; the kicker is one piece per metre of the profile, each sharing its top edges
-  // exactly with the next, so it bends smoothly. (Boxes overlapping at the seams left a step
-  // and a corner at each one, which a fast chassis pressed onto the ramp ran into.)
+  // What the vehicle rides: one smooth triangle mesh along the whole profile, one strip of two
+  // triangles per profile step, so that a chassis pressed onto the kicker at any speed meets one
+  // continuous surface and no seam. (Separate convex pieces, however well their edges matched,
+  // each gave a fast chassis a slightly different push, and its speed came to depend on which.)
   constexpr float kDepth = 4.0f;  // deeper than any step presses the chassis in
   rj::GameObject& rampObject = AddRoot(scene, "Ramp", {0, 0, 0});
   size_t kickerStart = 0;
   while (kickerStart + 1 < profile.size() && profile[kickerStart].z < -kLevel.kickerLength - 0.01f) ++kickerStart;
+  {
+    const float half = kLevel.rampWidth / 2;
+    auto surface = std::make_shared<rj::MeshData>();
+    // The straight slope needs no points of its own between its ends.
+    std::vector<RampPoint> points{profile.front()};
+    points.insert(points.end(), profile.begin() + static_cast<std::ptrdiff_t>(kickerStart), profile.end());
+    for (const RampPoint& p : points) surface->vertices.insert(surface->vertices.end(), {{-half, p.y, p.z}, {half, p.y, p.z}});
+    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
+      const int a = 2 * i;  // facing up: wound anticlockwise seen from above
+      surface->indices.insert(surface->indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    rj::GameObject& go = rj::GameObject::Create("RampSurface", &rampObject.transform());
+    go.SetTag("Ramp");
+    auto& collider = go.AddComponent<rj::MeshCollider>();
+    collider.SetSmoothEdges(true);
+    collider.SetSharedMesh(std::move(surface));
+  }
+  // Solid pieces under the surface: a vehicle the slingshot pulls back into the rising ramp,
+  // or one pressed through the surface in the kicker's bend faster than the surface can push it
+  // out, is pushed out on top. The straight slope is one piece; under the kicker each piece
+  // spans a few metres of it, its top a chord lowered below the bent surface, and reaches back
+  // under the ones before it, along its own slope, so that its rear face is buried deep.
   AddRampPiece(rampObject, profile.front(), profile[kickerStart], kDepth);
-  // Each kicker piece also reaches back under the ones before it, along its own slope: the
-  // kicker bends up, so that part lies below the ramp's surface, and its rear face is buried
-  // deep enough that a chassis pressed onto the ramp never meets it head on.
-  constexpr float kReachBack = 16.0f;
-  for (size_t i = kickerStart; i + 1 < profile.size(); ++i) {
-    const RampPoint& a = profile[i];
-    const RampPoint& b = profile[i + 1];
+  constexpr size_t kPointsPerPiece = 10;
+  constexpr float kBuried = 0.25f, kReachBack = 16.0f;
+  for (size_t i = kickerStart; i + 1 < profile.size(); i += kPointsPerPiece) {
+    RampPoint a = profile[i];
+    RampPoint b = profile[std::min(i + kPointsPerPiece, profile.size() - 1)];
+    a.y -= kBuried;
+    b.y -= kBuried;
     const float t = kReachBack / (b.z - a.z);
     const RampPoint back{a.z - (b.z - a.z) * t, a.y - (b.y - a.y) * t, a.angle};
     AddRampPiece(rampObject, back, b, kDepth);

@@ -177,5 +177,60 @@ TEST(WorldContacts, PartsOfOneBodyNeverPairWithEachOther) {
   EXPECT_TRUE(f.events.empty());
 }
 
+// A flat strip of 1 m squares, two triangles each, facing up: every square's edges are shared.
+ShapeSettings TiledFloor(bool smoothEdges) {
+  ShapeSettings s;
+  s.type = ShapeType::TriangleMesh;
+  s.smoothEdges = smoothEdges;
+  constexpr int kSquares = 400;
+  for (int i = 0; i <= kSquares; ++i) {
+    const float z = float(i) - 10.0f;
+    s.mesh.vertices.insert(s.mesh.vertices.end(), {{-3, 0, z}, {3, 0, z}});
+  }
+  for (int i = 0; i < kSquares; ++i) {
+    const int a = 2 * i;
+    s.mesh.indices.insert(s.mesh.indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+  }
+  return s;
+}
+
+TEST(WorldContacts, FastBodySlidesOverASmoothMeshAsOverOneFlatSurface) {
+  // A capsule chassis pressed onto the floor at 200 m/s crosses a seam every step. Without
+  // smoothing the seams throw it up (tens of m/s) and rob its speed; with it the chassis stays
+  // down and slows by friction alone: 0.6 (default surfaces, combined) × 60 m/s² for 1 s.
+  WorldFixture f({0, -60, 0});
+  f.Collider(TiledFloor(true));
+  BodySettings body;
+  body.position = {0, 0.4f, 0};
+  body.mass = 120.0f;
+  body.constraints = RigidbodyConstraints::FreezeRotation;  // only the contact normals count
+  const BodyId chassis = f.world.CreateBody(body);
+  ShapeSettings capsule;
+  capsule.type = ShapeType::Capsule;
+  capsule.axis = 2;
+  capsule.radius = 0.4f;
+  capsule.height = 2.8f;
+  f.Collider(capsule, {}, chassis);
+  f.world.SetVelocity(chassis, {0, 0, 200});
+  float maxRise = 0.0f;
+  for (int i = 0; i < 50; ++i) {
+    f.Step();
+    maxRise = std::max(maxRise, f.world.Velocity(chassis).y);
+  }
+  EXPECT_NEAR(f.world.Velocity(chassis).z, 200.0f - 0.6f * 60.0f, 1.5f);
+  EXPECT_LT(maxRise, 0.5f);
+  EXPECT_NEAR(f.world.BodyPosition(chassis).y, 0.4f, 0.05f);
+}
+
+TEST(WorldContacts, BodySunkThroughASmoothMeshIsPushedOutOnTop) {
+  // A smooth mesh is the top of a solid: a ball whose centre has sunk below the surface (as
+  // a chassis pressed hard into a bend does) comes back up and rests on it, not below it.
+  WorldFixture f;
+  f.Collider(TiledFloor(true));
+  const BodyId ball = f.Ball({0, -0.2f, 5}, 0.5f);
+  f.Simulate(1.0f);
+  EXPECT_NEAR(f.world.BodyPosition(ball).y, 0.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace rj

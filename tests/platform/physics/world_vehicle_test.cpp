@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "world_fixture.h"
 
@@ -186,24 +187,35 @@ TEST(WorldVehicle, GripFollowsEachFrictionCurvesStiffness) {
 
 TEST(WorldVehicle, RollsDownAThirtyDegreeRamp) {
   // A wedge 40 m long climbing to 40·tan 30° = 23.09 m, turned to descend towards +Z; free
-  // wheels accelerate the kart at g·sin 30° = 4.905 m/s² down the slope.
-  WorldFixture f({0, -9.81f, 0});
-  ColliderSettings ramp;
-  ramp.shape.type = ShapeType::TriangleMesh;
-  ramp.shape.mesh = MakeRampWedge(20, 40, 40.0f * std::tan(30.0f * 3.14159265f / 180.0f));
-  ramp.rotation = Quaternion::AngleAxis(180, {0, 1, 0});
-  f.world.CreateCollider(ramp);
-  const Quaternion pitch = Quaternion::AngleAxis(30, {1, 0, 0});
-  const Vector3 surface(0, 23.094f * 0.5f, -20.0f);
-  Kart k = MakeKart(f, surface + pitch * Vector3(0, 0.82f, 0), pitch);
-  f.Simulate(0.5f);
-  const Vector3 v0 = f.world.Velocity(k.body);
-  f.Simulate(1.0f);
-  const Vector3 v1 = f.world.Velocity(k.body);
-  EXPECT_TRUE(k.AllGrounded(f.world));
-  const Vector3 downhill = pitch * Vector3::forward();
-  EXPECT_NEAR(Vector3::Dot(v1 - v0, downhill), 4.905f, 0.4f);
-  EXPECT_NEAR(v1.x, 0.0f, 0.05f);
+  // wheels accelerate the kart at g·sin 30° = 4.905 m/s² down the slope and stand on it along
+  // its normal (0, cos 30°, sin 30°) at the same height, whether the wedge is a triangle mesh or
+  // a convex hull.
+  std::vector<float> heights;
+  for (ShapeType type : {ShapeType::TriangleMesh, ShapeType::ConvexHull}) {
+    SCOPED_TRACE(int(type));
+    WorldFixture f({0, -9.81f, 0});
+    ColliderSettings ramp;
+    ramp.shape.type = type;
+    ramp.shape.mesh = MakeRampWedge(20, 40, 40.0f * std::tan(30.0f * 3.14159265f / 180.0f));
+    ramp.rotation = Quaternion::AngleAxis(180, {0, 1, 0});
+    f.world.CreateCollider(ramp);
+    const Quaternion pitch = Quaternion::AngleAxis(30, {1, 0, 0});
+    const Vector3 surface(0, 23.094f * 0.5f, -20.0f);
+    Kart k = MakeKart(f, surface + pitch * Vector3(0, 0.82f, 0), pitch);
+    f.Simulate(0.5f);
+    const Vector3 v0 = f.world.Velocity(k.body);
+    f.Simulate(1.0f);
+    const Vector3 v1 = f.world.Velocity(k.body);
+    EXPECT_TRUE(k.AllGrounded(f.world));
+    const Vector3 downhill = pitch * Vector3::forward();
+    EXPECT_NEAR(Vector3::Dot(v1 - v0, downhill), 4.905f, 0.4f);
+    EXPECT_NEAR(v1.x, 0.0f, 0.05f);
+    const Vector3 normal = f.world.WheelGroundContact(k.wheels[0]).normal;
+    EXPECT_NEAR(normal.y, 0.866f, 0.01f);
+    EXPECT_NEAR(normal.z, 0.5f, 0.01f);
+    heights.push_back(Vector3::Dot(f.world.BodyPosition(k.body) - surface, normal));
+  }
+  EXPECT_NEAR(heights[1], heights[0], 0.01f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <array>
@@ -42,6 +43,8 @@ struct ColliderRec {
   BodyId body;
   std::unique_ptr<btTriangleMesh> triangles;
   std::unique_ptr<btCollisionShape> shape;
+  /// Adjacency of a smooth-edged triangle mesh's triangles (the shape refers to it).
+  std::unique_ptr<btTriangleInfoMap> edgeInfo;
   /// Own Bullet object for static colliders and triggers; a body's solid colliders live in its
   /// compound shape instead.
   std::unique_ptr<btCollisionObject> object;
@@ -149,6 +152,11 @@ struct BodyRec {
   bool dynamic() const { return !settings.isKinematic; }
   int category() const { return settings.isKinematic ? kKinematic : kDynamic; }
 };
+
+/// Bullet's contact-added callback: a new contact with a triangle of a smooth-edged mesh takes
+/// the normal that the triangle's neighbours allow (Bullet's internal-edge correction).
+bool SmoothMeshEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
+                    const btCollisionObjectWrapper* b, int partB, int indexB);
 
 /// Rejects pairs between parts of the same body and pairs the categories exclude.
 struct PairFilter : btOverlapFilterCallback {
