@@ -28,6 +28,7 @@
 #include "platform/sdk/session_recording.h"
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 #include "scenes/game_scenes.h"
 #include "tuning/dvr.h"
 
@@ -36,18 +37,15 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-class SdkJournalFilesTest : public ::testing::Test {
+class SdkJournalFilesTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
+    RampjetTest::SetUp();
     DVR::ConstructAll();
     dir_ = fs::temp_directory_path() / ("rampjet-analytics-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     rj::Application::SetPersistentDataPath(dir_.string());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
     rj::SetAdMediation(nullptr);
     rj::SetAttribution(nullptr);
     rj::SetGameAnalytics(nullptr);
@@ -55,9 +53,7 @@ class SdkJournalFilesTest : public ::testing::Test {
     rj::SetSessionRecording(nullptr);
   }
   void TearDown() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
+    RampjetTest::TearDown();
     rj::Application::SetPersistentDataPath("");
     fs::remove_all(dir_);
   }

@@ -20,19 +20,21 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "rampjet_test.h"
 #include "sim_bot.h"
 
 namespace {
 
-class FrontendSceneTest : public ::testing::Test {
+class FrontendSceneTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir_);
   }
   void TearDown() override {
-    rj::Engine::Instance().Reset();
+    RampjetTest::TearDown();
     std::filesystem::remove_all(dir_);
   }
 

@@ -192,28 +192,12 @@ void LaunchTest::SetUp() {
   fs::create_directories(assetDir_ + "/settings");
   fs::create_directories(dataDir_);
 
-  rj::Engine::Instance().Reset();
+  RampjetTest::SetUp();
   rj::Resources::SetAssetDirectory(assetDir_);
   rj::Application::SetPersistentDataPath(dataDir_);
-  rj::SetPrefs(nullptr);
-  rj::SetAdvertisingIdService(nullptr);
-  DVR::ResetForTests();
-  TuningTables::ResetForTests();
-  KRSDK::Config::ResetForTests();
-  KRSDK::Settings::ClearOverridesForTests();
-  KRSDK::Fetcher::SetRequestOptions({});
-  KRSDK::Fetcher::SetDeadlineMs(KRSDK::Settings::kDefaultFetchDeadlineMs);
 }
 
-void LaunchTest::TearDown() {
-  rj::Engine::Instance().Reset();
-  KRSDK::Config::ResetForTests();
-  KRSDK::Settings::ClearOverridesForTests();
-  DVR::ResetForTests();
-  TuningTables::ResetForTests();
-  rj::SetAdvertisingIdService(nullptr);
-  rj::SetPrefs(nullptr);
-}
+void LaunchTest::TearDown() { RampjetTest::TearDown(); }
 
 void LaunchTest::WriteSettings(const std::string& hostAddress, const std::string& caFile,
                                int connectTimeoutMs, int totalTimeoutMs, const std::string& appId,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config_server.h"
+#include "rampjet_test.h"
 
 namespace tuningtest {
 
@@ -85,7 +86,7 @@ class TrickleServer {
 /// A loopback port nobody listens on.
 int ClosedPort();
 
-class LaunchTest : public ::testing::Test {
+class LaunchTest : public RampjetTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -9,14 +9,17 @@
 #include <sstream>
 #include <string>
 
+#include "rampjet_test.h"
+
 namespace rj {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LogFileTest : public ::testing::Test {
+class LogFileTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     dir_ = fs::temp_directory_path() / ("rampjet-log-test-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -25,6 +28,7 @@ class LogFileTest : public ::testing::Test {
   void TearDown() override {
     Log::SetEcho(true);
     fs::remove_all(dir_);
+    RampjetTest::TearDown();
   }
   std::string Path(const std::string& name = "rampjet.log") const { return (dir_ / name).string(); }
   static std::string Read(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "rampjet_test.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ struct Answer {
   std::string error;
 };
 
-class AdvertisingIdTest : public ::testing::Test {
+class AdvertisingIdTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
+    RampjetTest::SetUp();
     dir_ = fs::temp_directory_path() /
            ("rampjet-adid-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -38,7 +39,7 @@ class AdvertisingIdTest : public ::testing::Test {
     rj::Application::SetPersistentDataPath(dir_.string());
   }
   void TearDown() override {
-    rj::Engine::Instance().Reset();
+    RampjetTest::TearDown();
     fs::remove_all(dir_);
   }
 

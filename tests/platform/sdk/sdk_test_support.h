@@ -12,15 +12,16 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "rampjet_test.h"
 
 namespace sdktest {
 
 namespace fs = std::filesystem;
 
-class SdkTest : public ::testing::Test {
+class SdkTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
+    RampjetTest::SetUp();
     dir_ = fs::temp_directory_path() /
            ("rampjet-sdk-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
@@ -30,7 +31,7 @@ class SdkTest : public ::testing::Test {
     rj::Application::SetPersistentDataPath(dir_.string());
   }
   void TearDown() override {
-    rj::Engine::Instance().Reset();
+    RampjetTest::TearDown();
     rj::Application::SetPersistentDataPath("");
     fs::remove_all(dir_);
   }

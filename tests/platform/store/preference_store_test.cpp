@@ -9,6 +9,7 @@
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/preference_store.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "rampjet_test.h"
 #include "temp_dir.h"
 
 namespace rj {
@@ -19,9 +20,12 @@ struct StoreKind {
   std::function<std::unique_ptr<PreferenceStore>(const std::filesystem::path& folder)> make;
 };
 
-class PreferenceStoreRules : public ::testing::TestWithParam<StoreKind> {
+class PreferenceStoreRules : public RampjetTestWithParam<StoreKind> {
  protected:
-  void SetUp() override { store_ = GetParam().make(dir_.path()); }
+  void SetUp() override {
+    RampjetTest::SetUp();
+    store_ = GetParam().make(dir_.path());
+  }
   testing::TempDir dir_;
   std::unique_ptr<PreferenceStore> store_;
 };
