@@ -4,7 +4,6 @@
 // an upgrade, and a paced interstitial.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,20 +41,8 @@ class SdkJournalFilesTest : public RampjetTest {
   void SetUp() override {
     RampjetTest::SetUp();
     DVR::ConstructAll();
-    dir_ = fs::temp_directory_path() / ("rampjet-analytics-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = DataFolder();
     rj::Application::SetPersistentDataPath(dir_.string());
-    rj::SetAdMediation(nullptr);
-    rj::SetAttribution(nullptr);
-    rj::SetGameAnalytics(nullptr);
-    rj::SetAppEvents(nullptr);
-    rj::SetSessionRecording(nullptr);
-  }
-  void TearDown() override {
-    RampjetTest::TearDown();
-    rj::Application::SetPersistentDataPath("");
-    fs::remove_all(dir_);
   }
 
   /// The entries of a journal file as "call Name arg=value" / "event Name ...",

@@ -40,12 +40,7 @@ class DecorPropsTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" / "DecorPropsTest";
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override {
-    RampjetTest::TearDown();
-    std::filesystem::remove_all(dir_);
+    dir_ = DataFolder();
   }
   std::filesystem::path dir_;
 };

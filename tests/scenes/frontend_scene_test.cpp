@@ -29,13 +29,7 @@ class FrontendSceneTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override {
-    RampjetTest::TearDown();
-    std::filesystem::remove_all(dir_);
+    dir_ = DataFolder();
   }
 
   /// A game past the consent screen whose MainGame carries the front end; in a

@@ -41,13 +41,7 @@ class MainGameTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    RampjetTest::TearDown();
+    dir_ = DataFolder();
   }
 
   /// A fresh game in its own data folder (`tag` keeps several apart), with

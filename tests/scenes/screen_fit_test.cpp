@@ -87,13 +87,8 @@ class ScreenFit : public RampjetTest {
 
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           (std::string("ScreenFit.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = DataFolder();
     ASSERT_TRUE(font_.Load(rj::FontMetrics::FindUiFont(RAMPJET_ASSET_DIR))) << "no TrueType font installed";
-  }
-  void TearDown() override {
-    RampjetTest::TearDown();
-    std::filesystem::remove_all(dir_);
   }
 
   /// Starts a fresh game on `shape` in `language`; with `toMenu`, goes past

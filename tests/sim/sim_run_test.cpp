@@ -50,14 +50,7 @@ class SimRunTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("sim_run_" + std::to_string(getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    RampjetTest::TearDown();
+    dir_ = DataFolder();
   }
 
   Result Sim(const std::vector<std::string>& args) {

@@ -1,7 +1,6 @@
 #include "platform/engine/log_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,14 +19,11 @@ class LogFileTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("rampjet-log-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = DataFolder();
     Log::SetEcho(false);
   }
   void TearDown() override {
     Log::SetEcho(true);
-    fs::remove_all(dir_);
     RampjetTest::TearDown();
   }
   std::string Path(const std::string& name = "rampjet.log") const { return (dir_ / name).string(); }

@@ -1,7 +1,6 @@
 #include "platform/sdk/advertising_id.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,16 +30,8 @@ class AdvertisingIdTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("rampjet-adid-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = DataFolder();
     rj::Application::SetPersistentDataPath(dir_.string());
-  }
-  void TearDown() override {
-    RampjetTest::TearDown();
-    fs::remove_all(dir_);
   }
 
   rj::AdvertisingIdCallback Recorder() {

@@ -3,7 +3,6 @@
 // folder of the test's own.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,18 +21,8 @@ class SdkTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("rampjet-sdk-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = DataFolder();
     rj::Application::SetPersistentDataPath(dir_.string());
-  }
-  void TearDown() override {
-    RampjetTest::TearDown();
-    rj::Application::SetPersistentDataPath("");
-    fs::remove_all(dir_);
   }
 
   /// Runs frames of the default period for `seconds` of real time.
