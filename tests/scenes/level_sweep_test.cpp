@@ -26,13 +26,7 @@ class LevelSweepTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    RampjetTest::TearDown();
+    dir_ = DataFolder();
   }
 
   /// One round from a fresh data folder at these levels, upgrades and videos off.
