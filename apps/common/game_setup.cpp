@@ -9,9 +9,9 @@
 #include "frontend/scene_loader.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/log_file.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/wall_clock.h"
-#include "platform/sdk/haptics.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/store/file_preference_store.h"
 #else
@@ -41,8 +41,7 @@ std::unique_ptr<rj::LogFile>& RunLog() {
 }  // namespace
 
 bool SetUpGame(const GameSetup& setup) {
-  rj::Engine::Instance().Reset();
-  rj::Haptics::Reset();
+  rj::ResetProcessState();
 
   std::error_code ec;
   std::filesystem::create_directories(setup.dataDir, ec);

@@ -20,7 +20,8 @@ struct GameSetup {
   double clockShiftSeconds = 0;
 };
 
-/// Resets the runtime and prepares it to run the game; returns false (after
+/// Resets all process-wide state (ResetProcessState: the runtime, the tuning,
+/// the fetch transport, ...) and prepares it to run the game; returns false (after
 /// printing why) when the data folder cannot be used.
 bool SetUpGame(const GameSetup& setup);
 

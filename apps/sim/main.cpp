@@ -64,13 +64,6 @@ int main(int argc, char** argv) {
     }
     csv << CsvHeader() << "\n" << std::flush;
   }
-  if (!options->tunings.empty()) {
-    std::string error;
-    if (!AnswerFetchesFromFile(options->tunings.front(), &error)) {
-      std::fprintf(stderr, "rampjet-sim: bad --tuning '%s': %s\n", options->tunings.front().c_str(), error.c_str());
-      return 2;
-    }
-  }
 
   rj::Log::SetEchoLevel(options->verbose ? rj::LogLevel::Info : rj::LogLevel::Error);
   GameSetup setup;
@@ -81,6 +74,14 @@ int main(int argc, char** argv) {
   setup.seed = options->seed;
   setup.clockShiftSeconds = options->awaySeconds;
   if (!SetUpGame(setup)) return 1;
+  // After the set-up, which resets the process (the fetch transport with it).
+  if (!options->tunings.empty()) {
+    std::string error;
+    if (!AnswerFetchesFromFile(options->tunings.front(), &error)) {
+      std::fprintf(stderr, "rampjet-sim: bad --tuning '%s': %s\n", options->tunings.front().c_str(), error.c_str());
+      return 2;
+    }
+  }
   if (options->onboarding) {
     rj::Prefs().SetInt("ON_BOARDING", *options->onboarding);
     rj::Prefs().Save();

@@ -10,9 +10,16 @@
 #include "persistence/settings_save.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_functions.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/time.h"
 #include "platform/sdk/ad_mediation.h"
 #include "tuning/dvr.h"
+
+bool AdManager::DEBUG_REWARDED = false;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = rj::RegisterProcessReset([] { AdManager::DEBUG_REWARDED = false; });
+}  // namespace
 
 void AdManager::Awake() {
   if (AdManager* live = instance_.Get(); live != nullptr && live != this) {

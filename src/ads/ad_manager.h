@@ -29,7 +29,7 @@ class AdManager : public rj::Component {
 
   /// Value the rewarded availability takes whenever it is reset (while a
   /// video loads); false in the game.
-  static inline bool DEBUG_REWARDED = false;
+  static bool DEBUG_REWARDED;
 
   /// Real (unscaled) seconds since the controller was created or the last
   /// interstitial was called.

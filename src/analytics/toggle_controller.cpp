@@ -5,6 +5,7 @@
 #include "localization/localization_manager.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/time.h"
 #include "platform/math/mathf.h"
 #include "platform/ui/button.h"
@@ -13,6 +14,16 @@
 #include "platform/ui/text.h"
 
 // --- shared switch -----------------------------------------------------------
+
+float ToggleControllerAnalytics::t = 0.0f;
+float ToggleControllerPersonalisedAds::t = 0.0f;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = rj::RegisterProcessReset([] {
+  ToggleControllerAnalytics::t = 0.0f;
+  ToggleControllerPersonalisedAds::t = 0.0f;
+});
+}  // namespace
 
 void ConsentSwitch::Awake() {
   rj::GameObject* handleObject = handle.Get();

@@ -98,8 +98,8 @@ class ToggleController : public ConsentSwitch {
 /// The analytics switch on the settings panel.
 class ToggleControllerAnalytics : public ConsentSwitch {
  public:
-  /// Animation progress, shared by every analytics switch.
-  static inline float t = 0.0f;
+  /// Animation progress, shared by every analytics switch (0 again after the process reset).
+  static float t;
 
   /// isOn from the edited analyticsOn choice (the picture is not redrawn).
   void CheckAnalyticsChoice();
@@ -121,8 +121,8 @@ class ToggleControllerPersonalisedAds : public ConsentSwitch {
   static constexpr std::string_view kCaptionOnKey = "GDPR_PERSONALISED_ADS_ON";
   static constexpr std::string_view kCaptionOffKey = "GDPR_PERSONALISED_ADS_OFF";
 
-  /// Animation progress, shared by every personalised-ads switch.
-  static inline float t = 0.0f;
+  /// Animation progress, shared by every personalised-ads switch (0 again after the process reset).
+  static float t;
   /// The object whose Text shows the caption.
   rj::Handle<rj::GameObject> seePersonalisedAds;
 

@@ -16,8 +16,9 @@ class CurrencyManager : public SceneSingleton<CurrencyManager> {
   using UpdateCurrency = std::function<void()>;
 
   /// Raised after every Add and Set. Class-wide, so a subscriber outlives scene
-  /// loads unless it unsubscribes (every subscriber does so when disabled).
-  static inline rj::Event<> OnUpdateCurrency;
+  /// loads unless it unsubscribes (every subscriber does so when disabled);
+  /// the process reset drops every subscriber.
+  static rj::Event<> OnUpdateCurrency;
 
   /// The balance in cash units (may hold fractions); 0 until the progress load sets it.
   float currentCurrency = 0.0f;

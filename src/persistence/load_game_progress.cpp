@@ -11,6 +11,7 @@
 #include "persistence/save_game_progress.h"
 #include "persistence/visit_time.h"
 #include "platform/engine/log.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/math/mathf.h"
 #include "platform/store/preference_store.h"
@@ -74,6 +75,11 @@ void LoadGameProgress::LoadUpgrades() {
 }
 
 void LoadGameProgress::ResetLastSoundLevelsForTests() { LastSoundLevels() = {}; }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    rj::RegisterProcessReset(&LoadGameProgress::ResetLastSoundLevelsForTests);
+}  // namespace
 
 namespace {
 

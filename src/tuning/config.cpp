@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/scene.h"
 #include "platform/net/url_encode.h"
 #include "platform/sdk/advertising_id.h"
@@ -43,6 +44,8 @@ State& S() {
   static State state;
   return state;
 }
+
+[[maybe_unused]] const bool kResetRegistered = rj::RegisterProcessReset(&Config::ResetForTests);
 
 void RestoreStoredValues() {
   DynamicVariable<bool>::RestoreAll([](std::string_view text) { return rj::ParseBool(text); });

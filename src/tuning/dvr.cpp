@@ -1,5 +1,7 @@
 #include "tuning/dvr.h"
 
+#include "platform/engine/process_state.h"
+
 namespace {
 
 std::unique_ptr<DvrVariables>& Table() {
@@ -8,6 +10,8 @@ std::unique_ptr<DvrVariables>& Table() {
   static auto* table = new std::unique_ptr<DvrVariables>();
   return *table;
 }
+
+[[maybe_unused]] const bool kResetRegistered = rj::RegisterProcessReset(&DVR::ResetForTests);
 
 }  // namespace
 

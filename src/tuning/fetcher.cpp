@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_functions.h"
+#include "platform/engine/process_state.h"
 #include "platform/text/format.h"
 #include "tuning/constants.h"
 #include "tuning/settings.h"
@@ -16,14 +17,16 @@
 namespace KRSDK {
 namespace {
 
+rj::HttpRequestOptions DefaultOptions() {
+  rj::HttpRequestOptions defaults;
+  defaults.connectTimeoutMs = Settings::kDefaultConnectTimeoutMs;
+  defaults.totalTimeoutMs = Settings::kDefaultTotalTimeoutMs;
+  defaults.maxBodyBytes = Settings::kDefaultMaxAnswerBytes;
+  return defaults;
+}
+
 rj::HttpRequestOptions& Options() {
-  static rj::HttpRequestOptions options = [] {
-    rj::HttpRequestOptions defaults;
-    defaults.connectTimeoutMs = Settings::kDefaultConnectTimeoutMs;
-    defaults.totalTimeoutMs = Settings::kDefaultTotalTimeoutMs;
-    defaults.maxBodyBytes = Settings::kDefaultMaxAnswerBytes;
-    return defaults;
-  }();
+  static rj::HttpRequestOptions options = DefaultOptions();
   return options;
 }
 
@@ -64,6 +67,13 @@ Fetcher::TransferObserver& Observer() {
   static Fetcher::TransferObserver observer;
   return observer;
 }
+
+[[maybe_unused]] const bool kResetRegistered = rj::RegisterProcessReset([] {
+  Options() = DefaultOptions();
+  DeadlineMs() = Settings::kDefaultFetchDeadlineMs;
+  LocalTransport() = nullptr;
+  Observer() = nullptr;
+});
 
 void Observe(const std::string& url, const rj::HttpResult& result) {
   if (const Fetcher::TransferObserver& observe = Observer()) observe(url, result);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/engine/process_state.h"
 #include "platform/engine/resources.h"
 #include "tuning/constants.h"
 
@@ -61,5 +62,9 @@ void Settings::OverrideHostAddress(std::string url) { RunTimeOverrides().hostAdd
 void Settings::OverrideCaFile(std::string path) { RunTimeOverrides().caFile = std::move(path); }
 
 void Settings::ClearOverridesForTests() { RunTimeOverrides() = Overrides{}; }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = rj::RegisterProcessReset(&Settings::ClearOverridesForTests);
+}  // namespace
 
 }  // namespace KRSDK

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/process_state.h"
 #include "tuning/dvr.h"
 
 namespace {
@@ -47,3 +48,7 @@ void TuningTables::Unregister(std::string_view name) {
 }
 
 void TuningTables::ResetForTests() { Tables() = GameTables(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = rj::RegisterProcessReset(&TuningTables::ResetForTests);
+}  // namespace

@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "rampjet_test.h"
 #include "scenes/gdpr_step.h"
 #include "tuning/dvr.h"
 
@@ -39,26 +40,16 @@ inline std::ostream& operator<<(std::ostream& os, const Stored& s) {
             << "}";
 }
 
-class ConsentTest : public ::testing::Test {
+class ConsentTest : public RampjetTest {
  public:
   /// Frame length of the runs (the game's 30 frames per second).
   static constexpr double kFrame = 1.0 / 30.0;
 
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
+    RampjetTest::SetUp();
     DVR::ConstructAll();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
-    ToggleControllerAnalytics::t = 0.0f;
-    ToggleControllerPersonalisedAds::t = 0.0f;
   }
 
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
 
   /// Stores choices as an earlier launch would have left them.
   static void StoreChoices(bool agreed, bool analytics, bool ads) {

@@ -4,7 +4,6 @@
 // an upgrade, and a paced interstitial.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +27,7 @@
 #include "platform/sdk/session_recording.h"
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 #include "scenes/game_scenes.h"
 #include "tuning/dvr.h"
 
@@ -36,30 +36,13 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-class SdkJournalFilesTest : public ::testing::Test {
+class SdkJournalFilesTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
+    RampjetTest::SetUp();
     DVR::ConstructAll();
-    dir_ = fs::temp_directory_path() / ("rampjet-analytics-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = DataFolder();
     rj::Application::SetPersistentDataPath(dir_.string());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    rj::SetAdMediation(nullptr);
-    rj::SetAttribution(nullptr);
-    rj::SetGameAnalytics(nullptr);
-    rj::SetAppEvents(nullptr);
-    rj::SetSessionRecording(nullptr);
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-    rj::Application::SetPersistentDataPath("");
-    fs::remove_all(dir_);
   }
 
   /// The entries of a journal file as "call Name arg=value" / "event Name ...",

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/runtime.h"
+#include "rampjet_test.h"
 
 namespace {
 
-class GameSettingsManagerTest : public ::testing::Test {
+class GameSettingsManagerTest : public RampjetTest {
  protected:
-  void SetUp() override { rj::Engine::Instance().Reset(); }
-  void TearDown() override { rj::Engine::Instance().Reset(); }
 
   static void RegisterLevel(bool debug) {
     rj::SceneManager::RegisterScene(debug ? "DebugLevel" : "Level", [debug](rj::Scene& s) {

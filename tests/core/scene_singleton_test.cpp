@@ -4,15 +4,14 @@
 
 #include "core/customization_manager.h"
 #include "platform/engine/runtime.h"
+#include "rampjet_test.h"
 
 namespace {
 
 class Probe : public SceneSingleton<Probe> {};
 
-class SceneSingletonTest : public ::testing::Test {
+class SceneSingletonTest : public RampjetTest {
  protected:
-  void SetUp() override { rj::Engine::Instance().Reset(); }
-  void TearDown() override { rj::Engine::Instance().Reset(); }
 };
 
 TEST_F(SceneSingletonTest, CreatesAnObjectNamedAfterTheTypeWhenNoneExists) {

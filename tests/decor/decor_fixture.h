@@ -7,13 +7,12 @@
 #include <utility>
 
 #include "platform/engine/runtime.h"
+#include "rampjet_test.h"
 
 namespace decor_test {
 
-class DecorTest : public ::testing::Test {
+class DecorTest : public RampjetTest {
  protected:
-  void SetUp() override { rj::Engine::Instance().Reset(); }
-  void TearDown() override { rj::Engine::Instance().Reset(); }
 
   /// Loads a scene built by `build` and runs its first frame (Awake, Start, one Update).
   static void Load(std::function<void(rj::Scene&)> build, double firstFrame) {

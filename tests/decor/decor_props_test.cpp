@@ -19,6 +19,7 @@
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
 #include "platform/render/mesh_filter.h"
+#include "rampjet_test.h"
 #include "sim_bot.h"
 
 namespace {
@@ -35,15 +36,11 @@ rj::GameObject* FindPath(std::string_view root, std::string_view path) {
   return t ? &t->gameObject() : nullptr;
 }
 
-class DecorPropsTest : public ::testing::Test {
+class DecorPropsTest : public RampjetTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" / "DecorPropsTest";
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    std::filesystem::remove_all(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
   }
   std::filesystem::path dir_;
 };

@@ -34,6 +34,7 @@
 #include "platform/ui/model_preview.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
+#include "rampjet_test.h"
 #include "round/player.h"
 
 namespace rj::desktop {
@@ -84,9 +85,10 @@ bool OnScreen(Vector3 s, const Frame& f) {
 /// Where the screenshots of the game test are left for a look.
 const std::string kShots = RAMPJET_BINARY_DIR "/tests/desktop";
 
-class DesktopAppTest : public ::testing::Test {
+class DesktopAppTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     std::string why;
     if (!testing::XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
     dataDir_ = std::filesystem::temp_directory_path() / ("rampjet-desktop-test-" + std::to_string(::getpid()));
@@ -94,6 +96,7 @@ class DesktopAppTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+    RampjetTest::TearDown();
   }
 
   DesktopOptions Options() const {

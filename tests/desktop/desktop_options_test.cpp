@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/desktop_options.h"
+#include "rampjet_test.h"
 
 namespace rj::desktop {
 namespace {
@@ -18,9 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 /// A scratch folder with a file, a CA bundle and a read-only folder in it.
-class DesktopOptionsTest : public ::testing::Test {
+class DesktopOptionsTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     root_ = fs::temp_directory_path() / ("rampjet-options-test-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "locked");
@@ -31,6 +33,7 @@ class DesktopOptionsTest : public ::testing::Test {
   void TearDown() override {
     fs::permissions(root_ / "locked", fs::perms::owner_all);
     fs::remove_all(root_);
+    RampjetTest::TearDown();
   }
   std::string At(const std::string& name) const { return (root_ / name).string(); }
   /// Root ignores permission bits: the read-only cases cannot fail for it.

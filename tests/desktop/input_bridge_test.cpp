@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/runtime.h"
+#include "rampjet_test.h"
 
 namespace rj::desktop {
 namespace {
@@ -50,14 +51,13 @@ struct PauseLog : Component {
   void OnApplicationPause(bool paused) override { log->push_back(paused); }
 };
 
-class InputBridgeTest : public ::testing::Test {
+class InputBridgeTest : public RampjetTest {
  protected:
   void SetUp() override {
-    Engine::Instance().Reset();
+    RampjetTest::SetUp();
     // A high-density display: the window is half the drawable's size.
     bridge_.SetGeometry(540, 960, 1080, 1920);
   }
-  void TearDown() override { Engine::Instance().Reset(); }
   static void Frame() { Engine::Instance().Step(1.0 / 30.0); }
 
   InputBridge bridge_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/math/vector.h"
+#include "rampjet_test.h"
 
 namespace rj::desktop {
 namespace {
@@ -31,7 +32,7 @@ struct ShapeCase {
   const char* why;
 };
 
-class PrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
+class PrimitiveMeshTest : public RampjetTestWithParam<ShapeCase> {};
 
 TEST_P(PrimitiveMeshTest, HasTheDocumentedSizeAndOutwardUnitNormals) {
   const ShapeCase& c = GetParam();

@@ -24,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "rampjet_test.h"
 #include "round/score_manager.h"
 
 namespace rj::desktop {
@@ -75,9 +76,10 @@ std::vector<PixelBox> ButtonBoxes(int pictureHeight) {
   return out;
 }
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     std::string why;
     if (!testing::XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
     dataDir_ = std::filesystem::temp_directory_path() / ("rampjet-shot-test-" + std::to_string(::getpid()));
@@ -85,6 +87,7 @@ class ScreenshotTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+    RampjetTest::TearDown();
   }
 
   /// A returning player's game in a `width` × `height` window, in `language`,

@@ -29,6 +29,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "rampjet_test.h"
 #include "sim_bot.h"
 
 namespace rj::desktop {
@@ -106,9 +107,10 @@ std::vector<nlohmann::json> JsonLines(const std::string& text) {
   return out;
 }
 
-class SessionRecordingTest : public ::testing::Test {
+class SessionRecordingTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     std::string why;
     if (!testing::XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
     dir_ = fs::temp_directory_path() / ("rampjet-recording-test-" + std::to_string(::getpid()));
@@ -117,6 +119,7 @@ class SessionRecordingTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
+    RampjetTest::TearDown();
   }
   fs::path dir_;
 };

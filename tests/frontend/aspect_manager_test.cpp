@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
+#include "rampjet_test.h"
 
 namespace {
 
@@ -81,10 +82,8 @@ TEST(UISettingsTest, TheShippedListHasEveryClassOnce) {
   EXPECT_EQ(common->referenceResolution, (rj::Vector2{1080, 1920}));
 }
 
-class AspectManagerTest : public ::testing::Test {
+class AspectManagerTest : public RampjetTest {
  protected:
-  void SetUp() override { rj::Engine::Instance().Reset(); }
-  void TearDown() override { rj::Engine::Instance().Reset(); }
 
   /// A main camera, a canvas with a scaler and a strip 300 wide and 40 high,
   /// and the manager, started on a `width` x `height` screen.

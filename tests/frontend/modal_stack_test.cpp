@@ -8,13 +8,12 @@
 
 #include "platform/engine/runtime.h"
 #include "platform/ui/canvas_group.h"
+#include "rampjet_test.h"
 
 namespace {
 
-class ModalStackTest : public ::testing::Test {
+class ModalStackTest : public RampjetTest {
  protected:
-  void SetUp() override { rj::Engine::Instance().Reset(); }
-  void TearDown() override { rj::Engine::Instance().Reset(); }
   static void Frame() { rj::Engine::Instance().Step(1.0 / 30.0); }
 
   /// Shown: no canvas group holding it back.

@@ -16,26 +16,19 @@
 #include "platform/store/preference_store.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "rampjet_test.h"
 #include "scenes/ui_builder.h"
 #include "tuning/dvr.h"
 
 namespace {
 
-class SceneLoaderTest : public ::testing::Test {
+class SceneLoaderTest : public RampjetTest {
  public:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
+    RampjetTest::SetUp();
     DVR::ConstructAll();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
   }
 
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
 
   /// Registers the scenes and requests the loading scene, as a launch with
   /// (or without) stored acceptance does. `nextScene` empty keeps the loader's own.

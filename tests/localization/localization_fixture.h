@@ -18,10 +18,12 @@
 #include "persistence/settings_save.h"
 #include "platform/engine/runtime.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 
-class LocalizationFixture : public ::testing::Test {
+class LocalizationFixture : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     std::string pattern =
         (std::filesystem::temp_directory_path() / "rampjet-lang-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -38,7 +40,7 @@ class LocalizationFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    rj::Engine::Instance().Reset();
+    RampjetTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(assets_, ignored);
   }

@@ -14,6 +14,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/sdk/haptics.h"
 #include "platform/text/culture.h"
+#include "rampjet_test.h"
 #include "tuning/dvr.h"
 
 namespace persistence_testing {
@@ -21,28 +22,17 @@ namespace persistence_testing {
 /// 2024-01-01T00:00:00Z in ticks.
 inline constexpr std::int64_t kNewYear2024Ticks = 638'396'640'000'000'000;
 
-class GameTest : public ::testing::Test {
+class GameTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
+    RampjetTest::SetUp();
     DVR::ConstructAll();
     store = &InstallRecordingStore();
-    rj::Haptics::Reset();
-    CurrencyManager::OnUpdateCurrency.Clear();
     rj::SetCurrentCulture("en-US");
     clock = std::make_shared<rj::ManualWallClock>(kNewYear2024Ticks, 0);
     rj::WallClock::Set(clock);
   }
 
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    CurrencyManager::OnUpdateCurrency.Clear();
-    rj::WallClock::Set(nullptr);
-    rj::SetCurrentCulture("");
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
 
   /// Adds a T to a new object and lets `setup` set its fields before Awake runs.
   template <class T, class Setup>

@@ -27,13 +27,7 @@ class RestartTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "rampjet-persistence-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    GameTest::TearDown();  // closes the store file before it is removed
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    folder_ = DataFolder();
   }
 
   // One launch of the app: the runtime starts over and the store is opened from its file.

@@ -13,6 +13,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 
 namespace display_test {
 
@@ -33,11 +34,10 @@ constexpr float kFixedStep = 0.0133f;
 /// One frame at the game's 30 frames per second.
 constexpr double kFrame = 1.0 / 30.0;
 
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
+    RampjetTest::SetUp();
     rj::Time::SetFixedDeltaTime(kFixedStep);
     // Tests step single frames of up to a second to land timers on exact values.
     rj::Time::SetMaximumDeltaTime(1.0f);
@@ -47,10 +47,6 @@ class DisplayTest : public ::testing::Test {
     rj::Engine::Instance().Reset();
     rj::Time::SetFixedDeltaTime(kFixedStep);
     rj::Time::SetMaximumDeltaTime(1.0f);
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    rj::SetPrefs(nullptr);
   }
 
   /// Stores a settings value before the scene's settings store loads it.

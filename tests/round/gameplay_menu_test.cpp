@@ -21,12 +21,7 @@ class GameplayMenuTest : public DisplayTest {
 
   void SetUp() override {
     DisplayTest::SetUp();
-    DVR::ResetForTests();
     DVR::ConstructAll();
-  }
-  void TearDown() override {
-    DisplayTest::TearDown();
-    DVR::ResetForTests();
   }
   void LoadOverlay(int roundsPlayed, OnboardingType onboarding = OnboardingType::DEFAULT) {
     StoreRoundsPlayed(roundsPlayed);

@@ -13,6 +13,7 @@
 #include "platform/sdk/haptics.h"
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 #include "tuning/dvr.h"
 
 namespace round_test {
@@ -22,22 +23,16 @@ constexpr float kFixedStep = 0.0133f;
 /// A frame of the game's 30 frames per second.
 constexpr double kFrame = 1.0 / 30.0;
 
-class RoundTest : public ::testing::Test {
+class RoundTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    DVR::ResetForTests();
+    RampjetTest::SetUp();
     DVR::ConstructAll();
-    rj::Haptics::Reset();
     rj::Time::SetFixedDeltaTime(kFixedStep);
   }
   void TearDown() override {
     rj::InputSource::ReleaseAll();
-    rj::Engine::Instance().Reset();
-    DVR::ResetForTests();
-    rj::Haptics::Reset();
-    rj::SetPrefs(nullptr);
+    RampjetTest::TearDown();
   }
 
   /// Registers a scene built by `build`, loads it and runs the first frame

@@ -50,12 +50,7 @@ class ScoreManagerTest : public DisplayTest {
   ScoreScene scene;
   void SetUp() override {
     DisplayTest::SetUp();
-    DVR::ResetForTests();
     DVR::ConstructAll();
-  }
-  void TearDown() override {
-    DisplayTest::TearDown();
-    DVR::ResetForTests();
   }
   void LoadScore(float savedBest, int roundsPlayed = 1) {
     StoreRoundsPlayed(roundsPlayed);

@@ -15,20 +15,19 @@
 #include "persistence/save_game_progress.h"
 #include "platform/engine/runtime.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 #include "sim_bot.h"
 
 namespace {
 
 constexpr double kHarnessLimit = 120.0;  // game seconds before the bot abandons a round
 
-class LevelSweepTest : public ::testing::Test {
+class LevelSweepTest : public RampjetTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   /// One round from a fresh data folder at these levels, upgrades and videos off.
   RoundReport PlayRound(int ramp, int jetpack, SimBot::Policy policy) {

@@ -19,6 +19,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/math/mathf.h"
 #include "platform/engine/game_object.h"
+#include "rampjet_test.h"
 #include "round/player.h"
 #include "platform/render/camera.h"
 #include "platform/physics/physics.h"
@@ -36,14 +37,12 @@ struct Session {
   int sceneLoads = 0;
 };
 
-class MainGameTest : public ::testing::Test {
+class MainGameTest : public RampjetTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   /// A fresh game in its own data folder (`tag` keeps several apart), with
   /// `prefs` written before the first scene, played for `rounds` rounds.

@@ -27,6 +27,7 @@
 #include "platform/ui/layout_check.h"
 #include "platform/ui/rect_transform.h"
 #include "economy/cash_rewarded_video_popup.h"
+#include "rampjet_test.h"
 #include "round/score_manager.h"
 
 namespace {
@@ -76,7 +77,7 @@ bool Press(const std::string& name) {
   return false;
 }
 
-class ScreenFit : public ::testing::Test {
+class ScreenFit : public RampjetTest {
  protected:
   /// One state of a screen: how to reach it from the previous one, and its name.
   struct View {
@@ -85,13 +86,9 @@ class ScreenFit : public ::testing::Test {
   };
 
   void SetUp() override {
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           (std::string("ScreenFit.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
     ASSERT_TRUE(font_.Load(rj::FontMetrics::FindUiFont(RAMPJET_ASSET_DIR))) << "no TrueType font installed";
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    std::filesystem::remove_all(dir_);
   }
 
   /// Starts a fresh game on `shape` in `language`; with `toMenu`, goes past

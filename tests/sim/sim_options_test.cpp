@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "rampjet_test.h"
+
 namespace {
 
 struct Parsed {
@@ -29,15 +31,19 @@ Parsed Parse(std::vector<std::string> args) {
   return p;
 }
 
-class SimOptionsTest : public testing::Test {
+class SimOptionsTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     dir_ = std::filesystem::temp_directory_path() / ("sim_options_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "broken.json") << "{\"default\": [1, 2";
     std::ofstream(dir_ / "ok.json") << "{\"default\": {\"krappeverytime\": {\"res\": {\"s_id\": \"1\"}}}}";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    RampjetTest::TearDown();
+  }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
   std::filesystem::path dir_;
 };

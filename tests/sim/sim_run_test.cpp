@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "rampjet_test.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,15 +46,12 @@ struct Result {
   std::string out, err;
 };
 
-class SimRunTest : public testing::Test {
+class SimRunTest : public RampjetTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sim_run_" + std::to_string(getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   Result Sim(const std::vector<std::string>& args) {
     std::string command = Quote(RAMPJET_SIM_BINARY);

@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
 #include "platform/text/parse.h"
+#include "rampjet_test.h"
 #include "tuning/json_utils.h"
 #include "tuning/tuning_tables.h"
 
@@ -88,14 +89,8 @@ Probe Of(Member member) {
                static_cast<double>(value)};
 }
 
-class DvrTest : public ::testing::Test {
+class DvrTest : public RampjetTest {
  protected:
-  void SetUp() override {
-    DVR::ResetForTests();
-    TuningTables::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
-  void TearDown() override { DVR::ResetForTests(); }
 };
 
 TEST_F(DvrTest, TableHasEveryNameTypeAndDefaultInOrder) {

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
 #include "platform/text/parse.h"
+#include "rampjet_test.h"
 #include "tuning/dvr.h"
 
 namespace {
@@ -22,16 +23,8 @@ std::optional<double> ParseReal(std::string_view text) { return rj::ParseDouble(
 std::optional<bool> ParseFlag(std::string_view text) { return rj::ParseBool(text); }
 std::optional<std::string> Identity(std::string_view text) { return std::string(text); }
 
-class DynamicVariableTest : public ::testing::Test {
+class DynamicVariableTest : public RampjetTest {
  protected:
-  void SetUp() override {
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
-  void TearDown() override {
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
-  }
 };
 
 TEST_F(DynamicVariableTest, RegistersInConstructionOrderAndReadsAsItsValue) {

@@ -7,6 +7,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 #include "tuning/dvr.h"
 
 namespace {
@@ -20,14 +21,12 @@ std::string NotRegistered(const std::string& name) {
 
 const char* const kParseErrorPrefix = "There was an error trying to parse json \"";
 
-class JsonUtilsTest : public ::testing::Test {
+class JsonUtilsTest : public RampjetTest {
  protected:
   void SetUp() override {
-    DVR::ResetForTests();
-    rj::SetPrefs(nullptr);
+    RampjetTest::SetUp();
     DVR::ConstructAll();
   }
-  void TearDown() override { DVR::ResetForTests(); }
 
   rj::LogCapture log;
 };

@@ -11,6 +11,7 @@
 #include "platform/sdk/attribution.h"
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/preference_store.h"
+#include "rampjet_test.h"
 #include "tuning/config.h"
 #include "tuning/fetcher.h"
 
@@ -22,13 +23,10 @@ using KRSDK::KRSDKManager;
 // The attribution key of the shipped KRSDKSettings asset.
 constexpr const char* kKey = "rampjet-attribution-key";
 
-class KRSDKManagerTest : public ::testing::Test {
+class KRSDKManagerTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    Config::ResetForTests();
-    rj::SetPrefs(std::make_unique<rj::MemoryPreferenceStore>());
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
+    RampjetTest::SetUp();
     attribution_ = rj::LocalAttribution::Installed();
     ASSERT_NE(attribution_, nullptr);
     rj::SceneManager::RegisterScene("Boot", [](rj::Scene& scene) {
@@ -38,11 +36,6 @@ class KRSDKManagerTest : public ::testing::Test {
       // A later scene that carries its own copy.
       scene.CreateObject("KRSDKManager").AddComponent<KRSDKManager>();
     });
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    Config::ResetForTests();
-    rj::Resources::SetAssetDirectory(RAMPJET_ASSET_DIR);
   }
 
   // First-time group id 045, every-time 007: the testing id 888007045.

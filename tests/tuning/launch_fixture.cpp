@@ -1,6 +1,5 @@
 #include "launch_fixture.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,21 +52,6 @@ const std::string& TempRoot() {
   return root.path;
 }
 
-int BindLoopback(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ADD_FAILURE() << "no loopback socket";
-    return fd;
-  }
-  socklen_t length = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-  port = ntohs(addr.sin_port);
-  return fd;
-}
 
 configserver::PemPair Must(std::optional<configserver::PemPair> pair, const std::string& error) {
   if (!pair) ADD_FAILURE() << "certificate making failed: " << error;
@@ -122,7 +106,7 @@ std::vector<std::string> ConfigServerProcess::Requests() {
 }
 
 HangUpServer::HangUpServer() {
-  fd_ = BindLoopback(port_);
+  fd_ = loopback::BindLoopback(port_);
   ::listen(fd_, 16);
   thread_ = std::thread([this] {
     while (!stop_.load()) {
@@ -142,12 +126,6 @@ HangUpServer::~HangUpServer() {
   ::close(fd_);
 }
 
-SilentServer::SilentServer() {
-  fd_ = BindLoopback(port_);
-  ::listen(fd_, 16);
-}
-
-SilentServer::~SilentServer() { ::close(fd_); }
 
 struct TrickleServer::Impl {
   httplib::SSLServer server;
@@ -177,12 +155,6 @@ TrickleServer::~TrickleServer() {
   impl_->thread.join();
 }
 
-int ClosedPort() {
-  int port = 0;
-  const int fd = BindLoopback(port);
-  ::close(fd);
-  return port;
-}
 
 void LaunchTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -192,28 +164,12 @@ void LaunchTest::SetUp() {
   fs::create_directories(assetDir_ + "/settings");
   fs::create_directories(dataDir_);
 
-  rj::Engine::Instance().Reset();
+  RampjetTest::SetUp();
   rj::Resources::SetAssetDirectory(assetDir_);
   rj::Application::SetPersistentDataPath(dataDir_);
-  rj::SetPrefs(nullptr);
-  rj::SetAdvertisingIdService(nullptr);
-  DVR::ResetForTests();
-  TuningTables::ResetForTests();
-  KRSDK::Config::ResetForTests();
-  KRSDK::Settings::ClearOverridesForTests();
-  KRSDK::Fetcher::SetRequestOptions({});
-  KRSDK::Fetcher::SetDeadlineMs(KRSDK::Settings::kDefaultFetchDeadlineMs);
 }
 
-void LaunchTest::TearDown() {
-  rj::Engine::Instance().Reset();
-  KRSDK::Config::ResetForTests();
-  KRSDK::Settings::ClearOverridesForTests();
-  DVR::ResetForTests();
-  TuningTables::ResetForTests();
-  rj::SetAdvertisingIdService(nullptr);
-  rj::SetPrefs(nullptr);
-}
+void LaunchTest::TearDown() { RampjetTest::TearDown(); }
 
 void LaunchTest::WriteSettings(const std::string& hostAddress, const std::string& caFile,
                                int connectTimeoutMs, int totalTimeoutMs, const std::string& appId,

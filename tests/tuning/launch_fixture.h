@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "config_server.h"
+#include "loopback_ports.h"
+#include "rampjet_test.h"
 
 namespace tuningtest {
 
@@ -56,18 +58,6 @@ class HangUpServer {
   std::thread thread_;
 };
 
-/// Listens (the kernel completes connections) and never says a word.
-class SilentServer {
- public:
-  SilentServer();
-  ~SilentServer();
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 /// Completes the TLS handshake, sends the status line and headers of a
 /// chunked answer, then one byte every 0.5 s for as long as the client stays.
 class TrickleServer {
@@ -82,10 +72,10 @@ class TrickleServer {
   int port_ = 0;
 };
 
-/// A loopback port nobody listens on.
-int ClosedPort();
+using loopback::ClosedPort;
+using loopback::SilentServer;
 
-class LaunchTest : public ::testing::Test {
+class LaunchTest : public RampjetTest {
  protected:
   void SetUp() override;
   void TearDown() override;

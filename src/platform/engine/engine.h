@@ -50,6 +50,8 @@ class Engine {
   /// scenes and scene events, and restores time, input, screen, application
   /// and random to their defaults (the asset directory and the wall clock are
   /// left as they are). Systems stay registered and get OnEngineReset().
+  /// The rest of the process-wide state is reset by ResetProcessState
+  /// (platform/engine/process_state.h), which calls this first.
   void Reset();
 
   /// Runs one frame with `realSeconds` of real time elapsed since the last one.

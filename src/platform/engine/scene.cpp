@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/engine/engine_state.h"
+#include "platform/engine/process_state.h"
 
 namespace rj {
 
@@ -72,6 +73,7 @@ void PerformLoad(int buildIndex) {
     st.scenes.erase(st.scenes.begin());
     st.sceneUnloaded.Invoke(oldName);
   }
+  detail::RunSceneLoadResets();
   st.scenes.emplace_back(EngineAccess::NewScene(entry.name, buildIndex));
   Scene& scene = *st.scenes.back();
 

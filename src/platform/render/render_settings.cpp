@@ -2,9 +2,39 @@
 
 #include <cmath>
 
+#include "platform/engine/process_state.h"
 #include "platform/math/mathf.h"
 
 namespace rj {
+namespace {
+
+constexpr Color kSkyboxTopColor{0.36f, 0.58f, 0.86f, 1.0f};
+constexpr Color kSkyboxBottomColor{0.80f, 0.88f, 0.95f, 1.0f};
+constexpr Color kFogColor{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr FogMode kFogMode = FogMode::ExponentialSquared;
+constexpr float kFogDensity = 0.01f;
+constexpr float kFogStartDistance = 0.0f;
+constexpr float kFogEndDistance = 300.0f;
+constexpr Color kAmbientLight{0.21f, 0.23f, 0.26f, 1.0f};
+constexpr float kAmbientIntensity = 1.0f;
+
+// Defined here, not inline in the header, so that any use of the settings links
+// this file and with it the resets below.
+[[maybe_unused]] const bool kResetsRegistered =
+    RegisterProcessReset(&RenderSettings::Reset) && RegisterSceneLoadReset(&RenderSettings::Reset);
+
+}  // namespace
+
+Color RenderSettings::skyboxTopColor = kSkyboxTopColor;
+Color RenderSettings::skyboxBottomColor = kSkyboxBottomColor;
+bool RenderSettings::fog = false;
+Color RenderSettings::fogColor = kFogColor;
+FogMode RenderSettings::fogMode = kFogMode;
+float RenderSettings::fogDensity = kFogDensity;
+float RenderSettings::fogStartDistance = kFogStartDistance;
+float RenderSettings::fogEndDistance = kFogEndDistance;
+Color RenderSettings::ambientLight = kAmbientLight;
+float RenderSettings::ambientIntensity = kAmbientIntensity;
 
 float RenderSettings::FogFactor(float distance) {
   if (!fog) return 1.0f;
@@ -25,16 +55,16 @@ float RenderSettings::FogFactor(float distance) {
 }
 
 void RenderSettings::Reset() {
-  skyboxTopColor = {0.36f, 0.58f, 0.86f, 1.0f};
-  skyboxBottomColor = {0.80f, 0.88f, 0.95f, 1.0f};
+  skyboxTopColor = kSkyboxTopColor;
+  skyboxBottomColor = kSkyboxBottomColor;
   fog = false;
-  fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
-  fogMode = FogMode::ExponentialSquared;
-  fogDensity = 0.01f;
-  fogStartDistance = 0.0f;
-  fogEndDistance = 300.0f;
-  ambientLight = {0.21f, 0.23f, 0.26f, 1.0f};
-  ambientIntensity = 1.0f;
+  fogColor = kFogColor;
+  fogMode = kFogMode;
+  fogDensity = kFogDensity;
+  fogStartDistance = kFogStartDistance;
+  fogEndDistance = kFogEndDistance;
+  ambientLight = kAmbientLight;
+  ambientIntensity = kAmbientIntensity;
 }
 
 }  // namespace rj

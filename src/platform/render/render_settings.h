@@ -1,6 +1,8 @@
 #pragma once
 // Scene-wide look: sky gradient, fog and ambient light. Static, as the game
-// reads and writes them from anywhere; Reset() restores the defaults.
+// reads and writes them from anywhere. They belong to the loaded scene: every
+// scene load, and the process reset, restore the defaults (Reset()) before the
+// next scene sets its own.
 
 #include "platform/math/vector.h"
 
@@ -12,20 +14,20 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 /// The scene's sky, fog and ambient settings.
 struct RenderSettings {
   /// Sky colour straight up and at (and below) the horizon.
-  static inline Color skyboxTopColor{0.36f, 0.58f, 0.86f, 1.0f};
-  static inline Color skyboxBottomColor{0.80f, 0.88f, 0.95f, 1.0f};
+  static Color skyboxTopColor;
+  static Color skyboxBottomColor;
 
-  static inline bool fog = false;
-  static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-  static inline FogMode fogMode = FogMode::ExponentialSquared;
+  static bool fog;
+  static Color fogColor;
+  static FogMode fogMode;
   /// Density for the exponential modes (per metre).
-  static inline float fogDensity = 0.01f;
+  static float fogDensity;
   /// Start and end distances of linear fog, metres.
-  static inline float fogStartDistance = 0.0f;
-  static inline float fogEndDistance = 300.0f;
+  static float fogStartDistance;
+  static float fogEndDistance;
 
-  static inline Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
-  static inline float ambientIntensity = 1.0f;
+  static Color ambientLight;
+  static float ambientIntensity;
 
   /// Fraction of the surface colour left after fog at `distance` metres
   /// (1 = no fog, 0 = all fog colour).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/process_state.h"
 #include "platform/sdk/local_ad_mediation.h"
 
 namespace rj {
@@ -61,5 +62,10 @@ void SetAdMediation(std::unique_ptr<AdMediationService> service) {
 }
 
 LocalAdMediation* LocalAdMediation::Installed() { return dynamic_cast<LocalAdMediation*>(&AdMediation()); }
+
+namespace {
+// A fresh process has no service installed until the first use.
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { Installed().reset(); });
+}  // namespace
 
 }  // namespace rj

@@ -11,6 +11,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/time.h"
 
 namespace rj {
@@ -155,5 +156,10 @@ AdvertisingIdService& AdvertisingId() {
 void SetAdvertisingIdService(std::unique_ptr<AdvertisingIdService> service) {
   Installed() = service ? std::move(service) : std::make_unique<DesktopAdvertisingId>();
 }
+
+namespace {
+// A fresh process has no service installed until the first use.
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { Installed().reset(); });
+}  // namespace
 
 }  // namespace rj

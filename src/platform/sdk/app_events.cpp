@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/resources.h"
 
 namespace rj {
@@ -31,6 +32,11 @@ AppEventsService& AppEvents() {
 void SetAppEvents(std::unique_ptr<AppEventsService> service) {
   InstalledService() = service ? std::move(service) : std::make_unique<LocalAppEvents>();
 }
+
+namespace {
+// A fresh process has no service installed until the first use.
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { InstalledService().reset(); });
+}  // namespace
 
 LocalAppEvents* LocalAppEvents::Installed() { return dynamic_cast<LocalAppEvents*>(&AppEvents()); }
 

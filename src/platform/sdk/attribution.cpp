@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine/process_state.h"
+
 namespace rj {
 
 namespace {
@@ -30,6 +32,11 @@ AttributionService& Attribution() {
 void SetAttribution(std::unique_ptr<AttributionService> service) {
   InstalledService() = service ? std::move(service) : std::make_unique<LocalAttribution>();
 }
+
+namespace {
+// A fresh process has no service installed until the first use.
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { InstalledService().reset(); });
+}  // namespace
 
 LocalAttribution* LocalAttribution::Installed() { return dynamic_cast<LocalAttribution*>(&Attribution()); }
 

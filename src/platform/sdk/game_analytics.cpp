@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/resources.h"
 
 namespace rj {
@@ -39,6 +40,11 @@ void SetGameAnalytics(std::unique_ptr<GameAnalyticsService> service) {
 LocalGameAnalytics* LocalGameAnalytics::Installed() { return dynamic_cast<LocalGameAnalytics*>(&GameAnalytics()); }
 
 LocalGameAnalytics::LocalGameAnalytics() : resetHook_([this] { Reset(); }) {}
+namespace {
+// A fresh process has no service installed until the first use.
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { InstalledService().reset(); });
+}  // namespace
+
 
 void LocalGameAnalytics::Reset() {
   journal_.Clear();

@@ -1,5 +1,6 @@
 #include "platform/sdk/haptics.h"
 
+#include "platform/engine/process_state.h"
 #include "platform/engine/time.h"
 
 namespace rj {
@@ -15,6 +16,8 @@ HapticsState& State() {
   static HapticsState state;
   return state;
 }
+
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset(&Haptics::Reset);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/engine/process_state.h"
 
 namespace rj {
 
@@ -25,6 +26,11 @@ SessionRecordingService& SessionRecording() {
 void SetSessionRecording(std::unique_ptr<SessionRecordingService> service) {
   InstalledService() = service ? std::move(service) : std::make_unique<LocalSessionRecording>();
 }
+
+namespace {
+// A fresh process has no service installed until the first use.
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { InstalledService().reset(); });
+}  // namespace
 
 LocalSessionRecording* LocalSessionRecording::Installed() {
   return dynamic_cast<LocalSessionRecording*>(&SessionRecording());

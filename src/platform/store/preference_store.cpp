@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/engine/process_state.h"
 #include "platform/store/memory_preference_store.h"
 
 namespace rj {
@@ -11,6 +12,10 @@ std::unique_ptr<PreferenceStore>& Installed() {
   static std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
   return store;
 }
+
+// A fresh process starts with an empty in-memory store; the apps install theirs.
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessReset([] { Installed() = std::make_unique<MemoryPreferenceStore>(); });
 
 }  // namespace
 

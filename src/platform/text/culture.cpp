@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/engine/process_state.h"
+
 namespace rj {
 namespace {
 
@@ -10,6 +12,8 @@ std::optional<std::string>& Override() {
   static std::optional<std::string> culture;
   return culture;
 }
+
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { Override().reset(); });
 
 std::string FromEnvironment() {
   for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {

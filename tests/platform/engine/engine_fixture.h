@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/runtime.h"
+#include "rampjet_test.h"
 
 namespace rj::test {
 
@@ -44,14 +45,14 @@ class Recorder : public Component {
   void OnApplicationQuit() override { Note(Who() + ":Quit"); }
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public RampjetTest {
  protected:
   void SetUp() override {
-    Engine::Instance().Reset();
+    RampjetTest::SetUp();
     Journal().clear();
   }
   void TearDown() override {
-    Engine::Instance().Reset();
+    RampjetTest::TearDown();
     Journal().clear();
   }
   /// Runs one frame of `seconds` real time.

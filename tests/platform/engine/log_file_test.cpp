@@ -1,7 +1,6 @@
 #include "platform/engine/log_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,22 +8,23 @@
 #include <sstream>
 #include <string>
 
+#include "rampjet_test.h"
+
 namespace rj {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LogFileTest : public ::testing::Test {
+class LogFileTest : public RampjetTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rampjet-log-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
     Log::SetEcho(false);
   }
   void TearDown() override {
     Log::SetEcho(true);
-    fs::remove_all(dir_);
+    RampjetTest::TearDown();
   }
   std::string Path(const std::string& name = "rampjet.log") const { return (dir_ / name).string(); }
   static std::string Read(const std::string& path) {

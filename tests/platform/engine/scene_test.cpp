@@ -1,7 +1,10 @@
 // Scene loading: timing, objects kept across loads, the scene-loaded event,
 // background loads with progress and activation.
 
+#include <algorithm>
+
 #include "engine_fixture.h"
+#include "platform/engine/process_state.h"
 
 namespace rj::test {
 namespace {
@@ -132,6 +135,34 @@ TEST_F(SceneTest, TemplatesInstantiatedByTheBuildWakeWithTheScene) {
   Frame();
   EXPECT_EQ(Journal(), (Calls{"build done", "Part(Clone):Awake", "Part(Clone):OnEnable", "Part(Clone):Pause(false)",
                               "Part(Clone):Start"}));
+}
+
+// Registered for the whole binary; notes only while a test has armed it, and
+// the process reset disarms it.
+bool armedSceneReset = false;
+[[maybe_unused]] const bool kSceneResetRegistered =
+    RegisterSceneLoadReset([] {
+      if (armedSceneReset) Note("scene reset");
+    }) &&
+    RegisterProcessReset([] { armedSceneReset = false; });
+
+TEST_F(SceneTest, SceneStateIsResetAfterTheOldSceneGoesAndBeforeTheNewOneIsBuilt) {
+  RegisterScenes();
+  SceneManager::LoadScene("Game");
+  Frame();
+  armedSceneReset = true;
+  Journal().clear();
+  SceneManager::LoadScene("Menu");
+  Frame();
+  const std::vector<std::string> calls = LifecycleCalls();
+  const auto at = [&](const std::string& entry) { return std::find(calls.begin(), calls.end(), entry) - calls.begin(); };
+  ASSERT_LT(at("scene reset"), static_cast<long>(calls.size()));
+  EXPECT_LT(at("GameObj:OnDestroy"), at("scene reset"));
+  EXPECT_LT(at("scene reset"), at("MenuObj:Awake"));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "scene reset"), 1);
+
+  ResetProcessState();
+  EXPECT_FALSE(armedSceneReset) << "process resets run on ResetProcessState";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "rampjet_test.h"
 
 namespace rj {
 namespace {
@@ -56,9 +57,10 @@ TEST(SettingsAssetTest, TypedGettersWithDefaults) {
   EXPECT_EQ(a.Keys().front(), "isDebug") << "keys keep file order";
 }
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public RampjetTest {
  protected:
   void SetUp() override {
+    RampjetTest::SetUp();
     // One folder per test: CTest runs the cases of this file in parallel processes.
     dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "engine_test_assets" /
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -72,6 +74,7 @@ class ResourcesTest : public ::testing::Test {
   void TearDown() override {
     Resources::SetAssetDirectory(previous_);
     std::filesystem::remove_all(dir_);
+    RampjetTest::TearDown();
   }
   std::filesystem::path dir_;
   std::string previous_;

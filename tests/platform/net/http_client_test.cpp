@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "rampjet_test.h"
 #include "test_pki.h"
 
 namespace {
@@ -30,7 +31,7 @@ HttpRequestOptions WithTestCa(int totalMs = 5000) {
   return options;
 }
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public RampjetTest {
  protected:
   static std::string AnswersFile() { return nettest::WriteTempFile("client-answers.json", kAnswers); }
 };

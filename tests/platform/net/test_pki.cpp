@@ -1,8 +1,6 @@
 #include "test_pki.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -46,28 +44,6 @@ struct PkiHolder {
 PkiHolder& Holder() {
   static PkiHolder holder;
   return holder;
-}
-
-sockaddr_in Loopback(int port) {
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  return addr;
-}
-
-// Binds a socket to a free loopback port; returns the fd and sets `port`.
-int BindFreePort(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr = Loopback(0);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ADD_FAILURE() << "no loopback socket";
-    return fd;
-  }
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port = ntohs(addr.sin_port);
-  return fd;
 }
 
 }  // namespace
@@ -119,23 +95,6 @@ std::vector<std::string> RunningServer::WaitForLines(size_t count) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return Lines();
-}
-
-SilentServer::SilentServer() {
-  fd_ = BindFreePort(port_);
-  if (fd_ >= 0 && ::listen(fd_, 4) != 0) ADD_FAILURE() << "listen failed";
-}
-
-SilentServer::~SilentServer() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-int ClosedPort() {
-  int port = 0;
-  int fd = BindFreePort(port);
-  // Bound but never listening: connections to it are refused.
-  if (fd >= 0) ::close(fd);
-  return port;
 }
 
 }  // namespace nettest

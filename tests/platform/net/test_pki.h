@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_server.h"
+#include "loopback_ports.h"
 
 namespace nettest {
 
@@ -48,20 +49,7 @@ class RunningServer {
   configserver::ConfigServer server_;
 };
 
-/// A loopback port that accepts TCP connections (the kernel completes them)
-/// and never says a word.
-class SilentServer {
- public:
-  SilentServer();
-  ~SilentServer();
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-/// A loopback port nobody listens on.
-int ClosedPort();
+using loopback::ClosedPort;
+using loopback::SilentServer;
 
 }  // namespace nettest

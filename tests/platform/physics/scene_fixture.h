@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "rampjet_test.h"
 
 namespace rj::testing {
 
@@ -51,15 +52,15 @@ class ContactRecorder : public Component {
   }
 };
 
-class PhysicsScene : public ::testing::Test {
+class PhysicsScene : public RampjetTest {
  protected:
   void SetUp() override {
-    Engine::Instance().Reset();
+    RampjetTest::SetUp();
     Messages().clear();
     Time::SetFixedDeltaTime(0.02f);
   }
   void TearDown() override {
-    Engine::Instance().Reset();
+    RampjetTest::TearDown();
     Messages().clear();
   }
   /// Frames of exactly one fixed step each.

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/runtime.h"
+#include "rampjet_test.h"
 
 namespace rj::test {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public RampjetTest {
  protected:
-  void SetUp() override { Engine::Instance().Reset(); }
-  void TearDown() override { Engine::Instance().Reset(); }
   static void Frame(double seconds = 0.02) { Engine::Instance().Step(seconds); }
 };
 

@@ -1,7 +1,6 @@
 #include "platform/sdk/advertising_id.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "rampjet_test.h"
 
 namespace {
 
@@ -26,20 +26,12 @@ struct Answer {
   std::string error;
 };
 
-class AdvertisingIdTest : public ::testing::Test {
+class AdvertisingIdTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    dir_ = fs::temp_directory_path() /
-           ("rampjet-adid-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
     rj::Application::SetPersistentDataPath(dir_.string());
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    fs::remove_all(dir_);
   }
 
   rj::AdvertisingIdCallback Recorder() {

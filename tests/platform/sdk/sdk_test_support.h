@@ -3,7 +3,6 @@
 // folder of the test's own.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,27 +11,18 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "rampjet_test.h"
 
 namespace sdktest {
 
 namespace fs = std::filesystem;
 
-class SdkTest : public ::testing::Test {
+class SdkTest : public RampjetTest {
  protected:
   void SetUp() override {
-    rj::Engine::Instance().Reset();
-    dir_ = fs::temp_directory_path() /
-           ("rampjet-sdk-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
     rj::Application::SetPersistentDataPath(dir_.string());
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    rj::Application::SetPersistentDataPath("");
-    fs::remove_all(dir_);
   }
 
   /// Runs frames of the default period for `seconds` of real time.

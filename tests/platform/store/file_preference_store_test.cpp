@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,46 +31,8 @@ std::string ReadFile(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(FilePreferenceStore, ValuesSurviveReopenExactly) {
-  testing::TempDir dir;
-  const std::string binary("a\0b\nc\r\n", 7);
-  {
-    auto store = FilePreferenceStore::OpenInFolder(dir.path());
-    store->SetInt("max", std::numeric_limits<int>::max());
-    store->SetInt("min", std::numeric_limits<int>::min());
-    store->SetFloat("tenth", 0.1f);
-    store->SetFloat("negative zero", -0.0f);
-    store->SetFloat("denormal", std::numeric_limits<float>::denorm_min());
-    store->SetFloat("infinite", -std::numeric_limits<float>::infinity());
-    store->SetString("empty", "");
-    store->SetString("binary", binary);
-    store->SetString("key with\nnewline 12 3", "1 2\n");
-    store->SetString(std::string(5000, 'k'), std::string(100000, 'v'));
-    store->SetInt("retyped", 3);
-    store->SetString("retyped", "now text");
-    store->SetInt("deleted", 1);
-    store->DeleteKey("deleted");
-  }
-  LogCapture log;
-  FilePreferenceStore store(dir / "prefs.store");
-  EXPECT_TRUE(log.lines().empty());
-  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int>::max());
-  EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
-  EXPECT_EQ(store.GetFloat("tenth"), 0.1f);
-  EXPECT_TRUE(std::signbit(store.GetFloat("negative zero", 1.0f)));
-  EXPECT_EQ(store.GetFloat("denormal"), std::numeric_limits<float>::denorm_min());
-  EXPECT_EQ(store.GetFloat("infinite"), -std::numeric_limits<float>::infinity());
-  EXPECT_TRUE(store.HasKey("empty"));
-  EXPECT_EQ(store.GetString("empty", "default"), "");
-  EXPECT_EQ(store.GetString("binary"), binary);
-  EXPECT_EQ(store.GetString("key with\nnewline 12 3"), "1 2\n");
-  EXPECT_EQ(store.GetString(std::string(5000, 'k')), std::string(100000, 'v'));
-  EXPECT_EQ(store.GetString("retyped"), "now text");
-  EXPECT_EQ(store.GetInt("retyped", -1), -1) << "a key holds one type";
-  EXPECT_FALSE(store.HasKey("deleted"));
-}
-
-TEST(FilePreferenceStore, DeleteAllSurvivesReopenAndNoTemporaryFileStays) {
+// DeleteAllSurvivesReopen, for all persistent stores, is in preference_store_test.cpp.
+TEST(FilePreferenceStore, DeleteAllLeavesNoTemporaryFile) {
   testing::TempDir dir;
   {
     FilePreferenceStore store(dir / "prefs.store");
@@ -80,9 +40,6 @@ TEST(FilePreferenceStore, DeleteAllSurvivesReopenAndNoTemporaryFileStays) {
     store.DeleteAll();
     store.SetInt("b", 2);
   }
-  FilePreferenceStore store(dir / "prefs.store");
-  EXPECT_FALSE(store.HasKey("a"));
-  EXPECT_EQ(store.GetInt("b"), 2);
   EXPECT_FALSE(fs::exists(dir / "prefs.store.new"));
 }
 

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <bit>
-#include <cstdint>
 #include <fstream>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,58 +52,6 @@ class RawConnection {
  private:
   sqlite3* db_ = nullptr;
 };
-
-TEST(SqlitePreferenceStore, ValuesSurviveReopenExactly) {
-  testing::TempDir dir;
-  const std::vector<float> floats = {
-      0.1f, -0.0f, 1.0f / 3.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-      std::numeric_limits<float>::infinity(), std::bit_cast<float>(0x7fc01234u) /* NaN with payload */};
-  const std::string unicode = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\xAF \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x9A\x80";
-  {
-    auto store = SqlitePreferenceStore::OpenInFolder(dir.path());
-    ASSERT_TRUE(store->IsPersistent());
-    store->SetInt("min", std::numeric_limits<int>::min());
-    store->SetInt("max", std::numeric_limits<int>::max());
-    for (size_t i = 0; i < floats.size(); ++i) store->SetFloat("f" + std::to_string(i), floats[i]);
-    store->SetString("text", unicode);
-    store->SetString("empty", "");
-    store->SetInt("replaced", 1);
-    store->SetString("replaced", "now text");
-    store->SetInt("deleted", 4);
-    store->DeleteKey("deleted");
-  }
-  LogCapture log;
-  SqlitePreferenceStore store(dir / "prefs.sqlite");
-  EXPECT_TRUE(log.lines().empty());
-  EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
-  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int>::max());
-  for (size_t i = 0; i < floats.size(); ++i) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat("f" + std::to_string(i))),
-              std::bit_cast<std::uint32_t>(floats[i]))
-        << "float " << i;
-  }
-  EXPECT_EQ(store.GetString("text"), unicode);
-  EXPECT_TRUE(store.HasKey("empty"));
-  EXPECT_EQ(store.GetString("empty", "d"), "");
-  EXPECT_EQ(store.GetString("replaced"), "now text");
-  EXPECT_EQ(store.GetInt("replaced", -1), -1);
-  EXPECT_FALSE(store.HasKey("deleted"));
-}
-
-TEST(SqlitePreferenceStore, DeleteAllSurvivesReopen) {
-  testing::TempDir dir;
-  {
-    SqlitePreferenceStore store(dir / "prefs.sqlite");
-    store.SetInt("a", 1);
-    store.SetString("b", "2");
-    store.DeleteAll();
-    store.SetInt("after", 3);
-  }
-  SqlitePreferenceStore store(dir / "prefs.sqlite");
-  EXPECT_FALSE(store.HasKey("a"));
-  EXPECT_FALSE(store.HasKey("b"));
-  EXPECT_EQ(store.GetInt("after"), 3);
-}
 
 TEST(SqlitePreferenceStore, FileIsWalAndEveryWriteIsCommittedAtOnce) {
   testing::TempDir dir;

@@ -126,15 +126,15 @@ TEST_F(ControlsTest, SliderFollowsAPressAlongItsTrack) {
   EXPECT_FLOAT_EQ(s.value(), 0.25f) << "no drag once released";
 }
 
-TEST(ImageFill, FillAmountIsClamped) {
-  Engine::Instance().Reset();
+using ImageFill = UiTest;
+
+TEST_F(ImageFill, FillAmountIsClamped) {
   Image& img = GameObject::Create("Bar").AddComponent<Image>();
   const float cases[][2] = {{-0.5f, 0.0f}, {0.3f, 0.3f}, {1.5f, 1.0f}, {NAN, 0.0f}};
   for (const auto& c : cases) {
     img.SetFillAmount(c[0]);
     EXPECT_FLOAT_EQ(img.fillAmount(), c[1]) << c[0];
   }
-  Engine::Instance().Reset();
 }
 
 }  // namespace

@@ -10,16 +10,16 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "rampjet_test.h"
 
 namespace rj::test {
 
-class UiTest : public ::testing::Test {
+class UiTest : public RampjetTest {
  protected:
   void SetUp() override {
-    Engine::Instance().Reset();
+    RampjetTest::SetUp();
     Screen::SetResolution(1080, 1920);
   }
-  void TearDown() override { Engine::Instance().Reset(); }
 
   static void Frame() { Engine::Instance().Step(0.02); }
 

@@ -20,20 +20,16 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "rampjet_test.h"
 #include "sim_bot.h"
 
 namespace {
 
-class FrontendSceneTest : public ::testing::Test {
+class FrontendSceneTest : public RampjetTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override {
-    rj::Engine::Instance().Reset();
-    std::filesystem::remove_all(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
   }
 
   /// A game past the consent screen whose MainGame carries the front end; in a

@@ -8,7 +8,7 @@
 #include "platform/engine/screen.h"
 #include "platform/sdk/haptics.h"
 #include "platform/ui/button.h"
-#include "round_fixture.h"
+#include "round/round_fixture.h"
 #include "scenes/ui_builder.h"
 
 namespace {
