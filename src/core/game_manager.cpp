@@ -36,7 +36,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  if (rj::GameObject* car = CarSelector::Instance().GetCar()) player = car->GetComponent<Player>();
+  if (rj::GameObject* car = CarSelector::Instance().GetCar()) player = rj::Handle<Player>(car->GetComponent<Player>());
 }
 
 void GameManager::FixedUpdate() { CheckStartTouch(); }
@@ -65,7 +65,7 @@ void GameManager::StartGame() {
   if (SlingShot* sling = SlingShot::Instance()) sling->ReleaseCharacters();
   if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->LogFirstJump();
   gameState = GameState::started;
-  if (player != nullptr) player->UpdateValues();
+  if (Player* p = player.Get()) p->UpdateValues();
   if (rj::GameObject* m = menu.Get()) m->SetActive(false);
   if (rj::GameObject* g = gameplayMenu.Get()) g->SetActive(true);
   MyCamera::Instance().ActivateTakeOffCamera();

@@ -134,6 +134,6 @@ class GarageController : public rj::Component {
   static void MoveSelection(const Tab& tab, GarageButton& tile);
   static void RemoveFromList(std::vector<rj::Handle<GarageButton>>& list, const GarageButton& tile);
 
-  int currencySubscription_ = 0;
+  rj::ScopedConnection currencySubscription_;
   rj::ScopedConnection rewardedAvailability_;
 };

@@ -78,16 +78,12 @@ void Player::Start() {
   }
 
   if (SettingsSave* settings = SettingsSave::GetInstance()) {
-    dragSubscription_ = settings->OnDragValueChanged.Subscribe([this](float value) { OnDragValueChanged(value); });
+    dragSubscription_ = settings->OnDragValueChanged.SubscribeScoped([this](float value) { OnDragValueChanged(value); });
     OnDragValueChanged(settings->DragValue());
   }
 }
 
-void Player::OnDestroy() {
-  if (dragSubscription_ == 0) return;
-  if (SettingsSave* settings = SettingsSave::GetInstance()) settings->OnDragValueChanged.Unsubscribe(dragSubscription_);
-  dragSubscription_ = 0;
-}
+void Player::OnDestroy() { dragSubscription_.Disconnect(); }
 
 void Player::OnDragValueChanged(float value) {
   if (rj::Rigidbody* body = rb.Get()) body->SetDrag(value);

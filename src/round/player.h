@@ -109,5 +109,5 @@ class Player : public rj::Component {
   bool increaseGravity_ = false;
   bool isEndRamp_ = false;
   float restTime_ = 0.0f;  ///< running steps in a row spent at rest, s
-  int dragSubscription_ = 0;
+  rj::ScopedConnection dragSubscription_;
 };

@@ -81,7 +81,7 @@ class LocalizationFixture : public ::testing::Test {
     rj::ObjectTemplate recipe{"Localization", [files, events](rj::GameObject& root) {
                                 auto& manager = root.AddComponent<LocalizationManager>();
                                 manager.languageFiles = files;
-                                if (events) manager.AddListener([events] { ++*events; });
+                                if (events) manager.OnLanguageChanged.Subscribe([events] { ++*events; });
                               }};
     return *rj::Instantiate(recipe).GetComponent<LocalizationManager>();
   }
