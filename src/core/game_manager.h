@@ -5,7 +5,9 @@
 
 #include "core/game_state.h"
 #include "core/scene_singleton.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 #include "platform/sdk/haptics.h"
 
 class Player;

@@ -5,7 +5,10 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 
 namespace core_detail {
 /// The unqualified type name of T, as the object created for it is named.

@@ -9,7 +9,10 @@
 // The level runs along world +z; only z coordinates decide where the ramp ends.
 
 #include "economy/jetpack_upgrade.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 #include "platform/render/animator.h"
 
 namespace rj {
