@@ -10,7 +10,8 @@ project's own), and the game's subsystems hold components through
 rj::Handle<T>, never as a raw pointer member.
 
   python3 tests/include_layers_test.py            run the checks
-  python3 tests/include_layers_test.py --graph    print which folder includes which
+  python3 tests/include_layers_test.py --graph        print which folder includes which
+  python3 tests/include_layers_test.py --layer-graph  the same between layers
 """
 
 import os
@@ -50,29 +51,43 @@ def source_files(root, top):
                 yield os.path.relpath(os.path.join(base, name), root)
 
 
-def read_layers(root):
-    """Maps each folder of src/ to its layer and each layer to the layers it may include."""
-    with open(os.path.join(root, "src", "CMakeLists.txt"), encoding="utf-8") as f:
-        text = f.read()
-    text = re.sub(r"#[^\n]*", "", text)
-    folder_layer = {"platform": "platform"}
-    below = {"platform": set()}
-    for name, args in re.findall(r"rampjet_game_layer\(\s*(\w+)([^)]*)\)", text):
-        words = args.split()
-        folders, links, key = [], [], None
-        for w in words:
-            if w in ("FOLDERS", "LINKS"):
-                key = w
-            elif key == "FOLDERS":
-                folders.append(w)
-            elif key == "LINKS":
-                links.append(w.split("::")[-1].removeprefix("rampjet_"))
-        for f in folders:
-            folder_layer[f] = name
-        below[name] = set()
-        for link in links:
-            below[name] |= {link} | below.get(link, set())
-    return folder_layer, below
+class Layers:
+    """The game layers of src/CMakeLists.txt, what each may include, and the
+    layer of each file (from the target_sources calls of the folders)."""
+
+    def __init__(self, root):
+        self.below = {"platform": set()}
+        text = read_cmake(os.path.join(root, "src", "CMakeLists.txt"))
+        for name, args in re.findall(r"rampjet_game_layer\(\s*(\w+)([^)]*)\)", text):
+            self.below[name] = set()
+            for link in args.split()[1:]:
+                link = link.split("::")[-1].removeprefix("rampjet_")
+                self.below[name] |= {link} | self.below.get(link, set())
+        self.folder_layers = defaultdict(set)
+        self.file_layer = {}
+        for folder in sorted(os.listdir(os.path.join(root, "src"))):
+            cmake = os.path.join(root, "src", folder, "CMakeLists.txt")
+            if folder == "platform" or not os.path.exists(cmake):
+                continue
+            for name, files in re.findall(r"target_sources\(\s*rampjet_(\w+)\s+PRIVATE([^)]*)\)", read_cmake(cmake)):
+                for f in files.split():
+                    self.folder_layers[folder].add(name)
+                    self.file_layer[f"{folder}/{os.path.splitext(f)[0]}"] = name
+
+    def of(self, path):
+        """The layer of a file under src/ ("platform" for the platform), or None."""
+        parts = path.split(os.sep)[1:]
+        if parts[0] == "platform":
+            return "platform"
+        layers = self.folder_layers.get(parts[0], set())
+        if len(layers) == 1:
+            return next(iter(layers))
+        return self.file_layer.get(os.path.splitext("/".join(parts))[0])
+
+
+def read_cmake(path):
+    with open(path, encoding="utf-8") as f:
+        return re.sub(r"#[^\n]*", "", f.read())
 
 
 def app_roots(root):
@@ -81,15 +96,16 @@ def app_roots(root):
 
 
 def resolve(root, path, target, roots):
-    """The top folder ("src/<folder>" or "apps") a quoted include names, or None."""
+    """The file a quoted include names, relative to the repository ("apps/..."
+    for the apps' headers), or None when it is none of the project's."""
     here = os.path.join(root, os.path.dirname(path), target)
     if os.path.exists(here):
-        return top_of(os.path.relpath(os.path.normpath(here), root))
+        return os.path.relpath(os.path.normpath(here), root)
     if os.path.exists(os.path.join(root, "src", target)):
-        return top_of(os.path.join("src", target))
+        return os.path.join("src", target)
     for r in roots:
         if os.path.exists(os.path.join(r, target)):
-            return "apps"
+            return os.path.relpath(os.path.join(r, target), root)
     return None
 
 
@@ -157,7 +173,7 @@ def raw_component_members(root, path, components):
 
 def check(root):
     """Every broken rule as "file:line: message", in file order."""
-    folder_layer, below = read_layers(root)
+    layers = Layers(root)
     roots = app_roots(root)
     components = component_types(root)
     problems = []
@@ -166,7 +182,9 @@ def check(root):
             own = top_of(path)
             own_folder = own.split("/", 1)[1] if own.startswith("src/") else None
             game = own_folder is not None and own_folder != "platform"
-            own_layer = folder_layer.get(own_folder)
+            own_layer = layers.of(path) if own_folder else None
+            if game and own_layer is None:
+                problems.append(f"{path}:1: belongs to no layer; list it in {own}/CMakeLists.txt")
             for number, angled, target in includes(root, path):
                 where = f"{path}:{number}"
                 if angled:
@@ -175,18 +193,17 @@ def check(root):
                                         " reach it through src/platform")
                     continue
                 dest = resolve(root, path, target, roots)
-                if dest is None or dest == own:
+                if dest is None or own == "apps":
                     continue
-                if dest == "apps":
-                    if own != "apps":
-                        problems.append(f"{where}: includes \"{target}\" from apps/; nothing below the apps may")
+                if top_of(dest) == "apps":
+                    problems.append(f"{where}: includes \"{target}\" from apps/; nothing below the apps may")
                     continue
-                if own == "apps":
+                dest_layer = layers.of(dest)
+                if dest_layer == own_layer or dest_layer is None:
                     continue
-                dest_layer = folder_layer.get(dest.split("/", 1)[1])
                 if own_layer == "platform":
                     problems.append(f"{where}: the platform includes game code \"{target}\"")
-                elif dest_layer != own_layer and dest_layer not in below.get(own_layer, set()):
+                elif dest_layer not in layers.below.get(own_layer, set()):
                     problems.append(f"{where}: layer {own_layer} includes \"{target}\" of layer {dest_layer},"
                                     " which is not below it")
             if game and own_folder not in SCENE_FOLDERS:
@@ -196,16 +213,20 @@ def check(root):
     return problems
 
 
-def include_graph(root):
-    """{folder: {folder it includes: count}} over the game's folders of src/."""
+def include_graph(root, by_layer=False):
+    """{folder: {folder it includes: count}} over the game's folders of src/,
+    or the same between layers."""
+    layers = Layers(root)
+    name = layers.of if by_layer else (lambda path: path.split(os.sep)[1])
     graph = defaultdict(lambda: defaultdict(int))
     roots = app_roots(root)
     for path in source_files(root, "src"):
-        own = top_of(path)
+        if path.startswith(os.path.join("src", "platform")):
+            continue
         for _, angled, target in includes(root, path):
             dest = None if angled else resolve(root, path, target, roots)
-            if dest and dest != own and dest.startswith("src/") and dest != "src/platform":
-                graph[own[4:]][dest[4:]] += 1
+            if dest and dest.startswith("src" + os.sep) and layers.of(dest) != "platform" and name(dest) != name(path):
+                graph[name(path)][name(dest)] += 1
     return graph
 
 
@@ -215,13 +236,19 @@ class IncludeLayersTest(unittest.TestCase):
         self.assertEqual(problems, [], "\n" + "\n".join(problems))
 
     def test_each_broken_rule_is_named_with_its_file_and_line(self):
-        # A small tree with the repository's layer declaration and one plant per rule.
-        cmake = ("rampjet_game_layer(low FOLDERS low LINKS rampjet::platform)\n"
-                 "rampjet_game_layer(mid FOLDERS mid LINKS rampjet::low)\n"
-                 "rampjet_game_layer(side FOLDERS side LINKS rampjet::low)\n"
-                 "rampjet_game_layer(top\n  FOLDERS top\n  LINKS rampjet::mid rampjet::side)\n")
+        # A small tree declared like the repository: low < mid, low < side, top
+        # above both; the folder "shared" holds a file of low and one of top.
         files = {
-            "src/CMakeLists.txt": cmake,
+            "src/CMakeLists.txt": "rampjet_game_layer(low LINKS rampjet::platform)\n"
+                                  "rampjet_game_layer(mid LINKS rampjet::low)  # mid\n"
+                                  "rampjet_game_layer(side LINKS rampjet::low)\n"
+                                  "rampjet_game_layer(top\n  LINKS rampjet::mid rampjet::side)\n",
+            "src/low/CMakeLists.txt": "target_sources(rampjet_low PRIVATE player.h)\n",
+            "src/mid/CMakeLists.txt": "target_sources(rampjet_mid PRIVATE\n  uses.cpp\n)\n",
+            "src/side/CMakeLists.txt": "target_sources(rampjet_side PRIVATE thing.h)\n",
+            "src/top/CMakeLists.txt": "target_sources(rampjet_top PRIVATE view.h)\n",
+            "src/shared/CMakeLists.txt": "target_sources(rampjet_low PRIVATE base.cpp)\n"
+                                         "target_sources(rampjet_top PRIVATE driver.cpp)\n",
             "src/platform/engine/component.h": "#pragma once\nclass Component {};\n",
             "src/platform/engine/fine.h": '#pragma once\n#include "platform/engine/component.h"\n#include <vector>\n',
             "src/low/player.h": "#pragma once\nclass Player : public Component {};\n",
@@ -230,37 +257,51 @@ class IncludeLayersTest(unittest.TestCase):
             "src/mid/uses.h": "#pragma once\nstruct Uses {\n  void Run() { Player* local = nullptr; (void)local; }\n"
                               "  int* count = nullptr;\n};\n",
             "src/side/thing.h": "#pragma once\n",
+            "src/shared/base.h": '#pragma once\n#include "low/player.h"\n',
+            "src/shared/base.cpp": '#include "shared/base.h"\n',
+            "src/shared/driver.h": '#pragma once\n#include "shared/base.h"\n#include "mid/uses.h"\n',
             "src/top/view.h": '#pragma once\n#include "low/player.h"\n#include "side/thing.h"\n',
             "apps/sim/fit/fit.h": "#pragma once\n",
             "apps/sim/main.cpp": '#include "fit/fit.h"\n#include "top/view.h"\n#include <nlohmann/json.hpp>\n',
         }
         plants = [
-            # (file, line written at the end, what the report must say)
-            ("src/platform/engine/wrong.cpp", '#include "mid/uses.h"', "the platform includes game code"),
-            ("src/low/up.cpp", '#include "top/view.h"', "layer low includes \"top/view.h\" of layer top"),
-            ("src/mid/peer.cpp", '#include "side/thing.h"', "layer mid includes \"side/thing.h\" of layer side"),
-            ("src/top/app.cpp", '#include "fit/fit.h"', "from apps/"),
-            ("src/mid/json.cpp", "#include <nlohmann/json.hpp>", "third-party header <nlohmann/json.hpp>"),
-            ("src/mid/abi.cpp", "#include <cxxabi.h>", "third-party header <cxxabi.h>"),
-            ("src/top/holder.h", "class Holder {\n public:\n  Mover* mover_ = nullptr;\n};",
+            # (file, text after a first line, the line the report names, what it must say)
+            ("src/platform/engine/wrong.cpp", '#include "mid/uses.h"', 2, "the platform includes game code"),
+            ("src/low/up.cpp", '#include "top/view.h"', 2, 'layer low includes "top/view.h" of layer top'),
+            ("src/mid/peer.cpp", '#include "side/thing.h"', 2, 'layer mid includes "side/thing.h" of layer side'),
+            ("src/shared/base.cpp", '#include "shared/driver.h"', 2,
+             'layer low includes "shared/driver.h" of layer top'),
+            ("src/shared/loose.h", "#pragma once", 1, "belongs to no layer; list it in src/shared/CMakeLists.txt"),
+            ("src/top/app.cpp", '#include "fit/fit.h"', 2, "from apps/"),
+            ("src/mid/json.cpp", "#include <nlohmann/json.hpp>", 2, "third-party header <nlohmann/json.hpp>"),
+            ("src/mid/abi.cpp", "#include <cxxabi.h>", 2, "third-party header <cxxabi.h>"),
+            ("src/top/holder.h", "class Holder {\n public:\n  Mover* mover_ = nullptr;\n};", 4,
              "member mover_ holds the component Mover by raw pointer"),
-            ("src/top/nested.cpp", "namespace {\nstruct Cache {\n  const Player *player;\n};\n}",
+            ("src/top/nested.cpp", "namespace {\nstruct Cache {\n  const Player *player;\n};\n}", 4,
              "member player holds the component Player"),
         ]
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
                 write(root, path, text)
             self.assertEqual(check(root), [], "the fixture itself is clean")
-            for path, text, message in plants:
+            for path, text, line, message in plants:
                 with self.subTest(path=path):
+                    full = os.path.join(root, path)
+                    before = read(full) if os.path.exists(full) else None
                     write(root, path, "// first line\n" + text + "\n")
                     problems = check(root)
-                    line = 2 if "member" not in message else 2 + text.split("\n").index(
-                        next(l for l in text.split("\n") if "*" in l))
                     self.assertEqual(len(problems), 1, problems)
                     self.assertTrue(problems[0].startswith(f"{path}:{line}: "), problems)
                     self.assertIn(message, problems[0])
-                    os.remove(os.path.join(root, path))
+                    if before is None:
+                        os.remove(full)
+                    else:
+                        write(root, path, before)
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
 
 
 def write(root, path, text):
@@ -271,8 +312,8 @@ def write(root, path, text):
 
 
 if __name__ == "__main__":
-    if "--graph" in sys.argv:
-        for folder, edges in sorted(include_graph(REPO).items()):
+    if "--graph" in sys.argv or "--layer-graph" in sys.argv:
+        for folder, edges in sorted(include_graph(REPO, "--layer-graph" in sys.argv).items()):
             print(f"{folder:13} -> " + " ".join(f"{d}({n})" for d, n in sorted(edges.items())))
         sys.exit(0)
     unittest.main()
