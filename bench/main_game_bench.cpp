@@ -56,7 +56,7 @@ bool LaunchIntoFlight() {
     Frame();
     bot.AfterFrame();
     const GameManager* game = Game();
-    const Player* player = game ? game->player : nullptr;
+    const Player* player = game ? game->player.Get() : nullptr;
     if (player == nullptr || game->gameState != GameState::started) continue;
     const rj::Rigidbody* body = player->rb.Get();
     if (body != nullptr && body->position().z > 20.0f) {

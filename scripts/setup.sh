@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3-minimal
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libpugixml-dev nlohmann-json3-dev libicu-dev libcpp-httplib-dev
   libsdl2-dev libgl-dev libglew-dev libimgui-dev libstb-dev

@@ -106,9 +106,10 @@ RecordedState CurrentState(int frame) {
   rj::PreferenceStore& prefs = rj::Prefs();
   char text[512];
   int n = std::snprintf(text, sizeof text, "scene %s", rj::SceneManager::GetActiveScene().name().c_str());
-  if (const GameManager* game = rj::FindObjectOfType<GameManager>(); game != nullptr && game->player != nullptr) {
-    const rj::Vector3 p = game->player->transform().position();
-    const rj::Rigidbody* body = game->player->rb.Get();
+  const GameManager* game = rj::FindObjectOfType<GameManager>();
+  if (const Player* player = game ? game->player.Get() : nullptr) {
+    const rj::Vector3 p = player->transform().position();
+    const rj::Rigidbody* body = player->rb.Get();
     const rj::Vector3 v = body ? body->velocity() : rj::Vector3{};
     n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n),
                        " state %d pos %.9g,%.9g,%.9g vel %.9g,%.9g,%.9g", static_cast<int>(game->gameState), p.x,

@@ -223,7 +223,7 @@ void SimBot::BeforeFrame() {
       return;
     case GameState::started: {
       if (phase_ != Phase::InRound) return;
-      const Player* player = game->player;
+      const Player* player = game->player.Get();
       bool hold = false;
       if (player != nullptr && policy_ != Policy::TapOnly) {
         const bool pastRamp = (leftRamp_ && framesPastRamp_ > holdDelayFrames_) || policy_ == Policy::HoldAlways;
@@ -294,7 +294,7 @@ void SimBot::AfterFrame() {
 
 void SimBot::WatchRound() {
   const GameManager* game = FindGameManager();
-  const Player* player = game ? game->player : nullptr;
+  const Player* player = game ? game->player.Get() : nullptr;
   if (player == nullptr) return;
   const rj::Rigidbody* body = player->rb.Get();
   if (body == nullptr) return;
@@ -329,7 +329,7 @@ void SimBot::FinishRound(bool completed) {
   Release();
   current_.completed = completed;
   const GameManager* game = FindGameManager();
-  if (const Player* player = game ? game->player : nullptr) {
+  if (const Player* player = game ? game->player.Get() : nullptr) {
     const float metre = std::max(CustomizationManager::Instance().unitsPerMetre, 1e-6f);
     const rj::Vector3 p = player->transform().position();
     current_.end_y_m = p.y / metre;

@@ -5,7 +5,6 @@
 
 #include "ads/ads_frequency_manager.h"
 #include "ads/vantry.h"
-#include "analytics/analytics_manager.h"
 #include "core/game_settings_manager.h"
 #include "persistence/settings_save.h"
 #include "platform/engine/log.h"
@@ -102,7 +101,7 @@ void AdManager::ShowInterstitial() {
 }
 
 void AdManager::CallInterstitial() {
-  if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->LogInterstitialShowed();
+  OnInterstitialCalled.Invoke();
   timer = 0.0f;
   rj::Log::Info("ShowInterstitial");
   ShowInterstitialAd();

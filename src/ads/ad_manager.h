@@ -40,6 +40,9 @@ class AdManager : public rj::Component {
   bool rewardedAvailable = false;
   OnAdStateChanged onIntertitialStateChanged;
   OnAdStateChanged onRewardedStateChanged;
+  /// Raised each time the pacing rule calls an interstitial, ready or not,
+  /// before it is shown; analytics logs it.
+  static inline rj::Event<> OnInterstitialCalled;
   /// The answer owed to the screen that asked for the current rewarded video.
   RewardedListener rewardedListener;
   /// The two rewarded-video SDK listeners are registered.

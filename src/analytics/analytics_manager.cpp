@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "analytics/session_recording_manager.h"
 #include "persistence/settings_save.h"
 #include "persistence/time_measuring_script.h"
@@ -39,6 +40,7 @@ void AnalyticsManager::Awake() {
   if (isAnalyticsEnabled) Init();
   if (settings != nullptr)
     analyticsChanged_ = settings->OnAnalyticsOnChanged.SubscribeScoped([this] { OnAnalyticsChanged(); });
+  interstitialCalled_ = AdManager::OnInterstitialCalled.SubscribeScoped([this] { LogInterstitialShowed(); });
 }
 
 void AnalyticsManager::OnAnalyticsChanged() {
@@ -54,7 +56,10 @@ void AnalyticsManager::OnApplicationPause(bool paused) {
   ActivateAppEvents();
 }
 
-void AnalyticsManager::OnDestroy() { analyticsChanged_.Disconnect(); }
+void AnalyticsManager::OnDestroy() {
+  analyticsChanged_.Disconnect();
+  interstitialCalled_.Disconnect();
+}
 
 void AnalyticsManager::Init() {
   isInitialized = true;

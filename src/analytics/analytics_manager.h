@@ -87,4 +87,5 @@ class AnalyticsManager : public rj::Component {
 
   static inline rj::Handle<AnalyticsManager> instance_;
   rj::ScopedConnection analyticsChanged_;
+  rj::ScopedConnection interstitialCalled_;
 };

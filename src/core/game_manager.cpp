@@ -12,6 +12,12 @@
 #include "persistence/load_game_progress.h"
 #include "persistence/save_game_progress.h"
 #include "persistence/settings_save.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/time.h"
 #include "platform/ui/event_system.h"
 #include "round/car_selector.h"
 #include "round/my_camera.h"
@@ -36,7 +42,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  if (rj::GameObject* car = CarSelector::Instance().GetCar()) player = car->GetComponent<Player>();
+  if (rj::GameObject* car = CarSelector::Instance().GetCar()) player = rj::Handle<Player>(car->GetComponent<Player>());
 }
 
 void GameManager::FixedUpdate() { CheckStartTouch(); }
@@ -65,7 +71,7 @@ void GameManager::StartGame() {
   if (SlingShot* sling = SlingShot::Instance()) sling->ReleaseCharacters();
   if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->LogFirstJump();
   gameState = GameState::started;
-  if (player != nullptr) player->UpdateValues();
+  if (Player* p = player.Get()) p->UpdateValues();
   if (rj::GameObject* m = menu.Get()) m->SetActive(false);
   if (rj::GameObject* g = gameplayMenu.Get()) g->SetActive(true);
   MyCamera::Instance().ActivateTakeOffCamera();

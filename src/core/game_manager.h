@@ -5,7 +5,9 @@
 
 #include "core/game_state.h"
 #include "core/scene_singleton.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 #include "platform/sdk/haptics.h"
 
 class Player;
@@ -18,7 +20,7 @@ class GameManager : public SceneSingleton<GameManager> {
   /// Current state; read by the vehicle and the in-round display.
   GameState gameState = GameState::menu;
   /// The vehicle's Player, looked up when the scene's components start.
-  Player* player = nullptr;
+  rj::Handle<Player> player;
   /// Main menu object (hidden when a round starts); set in the scene.
   rj::Handle<rj::GameObject> menu;
   /// In-round overlay object (shown at round start, hidden at round end); set in the scene.

@@ -1,5 +1,9 @@
 #include "core/game_settings_manager.h"
 
+#include "platform/engine/object_functions.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/time.h"
+
 namespace {
 // The registered record outlives every scene load; it is dropped only when the
 // manager that registered it goes (at quit, or when a test resets the engine).

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/game_settings.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class GameSettingsManager : public rj::Component {
  public:

@@ -3,12 +3,16 @@
 // found among the loaded scenes or created on demand.
 
 #include <string>
+#include <typeinfo>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 
 namespace core_detail {
 /// The unqualified type name of T, as the object created for it is named.
-std::string TypeName(const char* mangled);
+std::string TypeName(const std::type_info& type);
 }  // namespace core_detail
 
 template <class T>
@@ -24,7 +28,7 @@ class SceneSingleton : public rj::Component {
     if (current == nullptr) {
       current = rj::FindObjectOfType<T>();
       if (current == nullptr) {
-        rj::GameObject& holder = rj::GameObject::Create(core_detail::TypeName(typeid(T).name()));
+        rj::GameObject& holder = rj::GameObject::Create(core_detail::TypeName(typeid(T)));
         current = &holder.AddComponent<T>();
       }
       instance_ = rj::Handle<T>(current);

@@ -1,7 +1,7 @@
 #pragma once
 // autodestroy: removes its object a fixed time after it starts.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class autodestroy : public rj::Component {
  public:

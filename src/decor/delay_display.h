@@ -1,7 +1,7 @@
 #pragma once
 // DelayDisplay: keeps its object out of sight for a while after it first appears.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class DelayDisplay : public rj::Component {
  public:

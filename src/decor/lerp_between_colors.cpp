@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/handle.h"
+#include "platform/engine/time.h"
 #include "platform/ui/image.h"
 
 void LerpBetweenColors::Start() {

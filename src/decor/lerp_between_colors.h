@@ -1,7 +1,8 @@
 #pragma once
 // LerpBetweenColors: makes a UI image blink between two colours, in real time.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 
 namespace rj {
 class Image;

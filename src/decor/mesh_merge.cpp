@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/transform.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/text/number_format.h"
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_functions.h"
 
 class MeshMerge : public rj::Component {
  public:

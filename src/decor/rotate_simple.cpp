@@ -1,5 +1,9 @@
 #include "decor/rotate_simple.h"
 
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+
 void RotateSimple::Start() {
   if (!randomizeAxisOnStart) return;
   const float x = static_cast<float>(rj::Random::Range(-100, 100));

@@ -1,7 +1,7 @@
 #pragma once
 // RotateSimple: turns its object steadily about an axis of its own.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class RotateSimple : public rj::Component {
  public:

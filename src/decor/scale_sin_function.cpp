@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/time.h"
+
 void ScaleSinFunction::Start() {
   initialScale = transform().localScale();
   timer = 0.0f;

@@ -2,7 +2,7 @@
 // ScaleSinFunction: a steady pulse of the object's size, in real time (it
 // keeps beating while the game is frozen).
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class ScaleSinFunction : public rj::Component {
  public:

@@ -1,5 +1,7 @@
 #include "decor/scale_transition.h"
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/ui/button.h"
 
 void ScaleTransition::Start() {

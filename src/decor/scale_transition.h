@@ -2,7 +2,9 @@
 // ScaleTransition: zooms a panel in from a multiple of its size when it
 // appears, and on Reverse() zooms it back out and hides it. Scaled time.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 namespace rj {
 class Button;

@@ -2,7 +2,9 @@
 // SelectGameTitle: on the round-complete screen, shows the new-best title
 // when the round beat the best distance and the plain one otherwise.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class SelectGameTitle : public rj::Component {
  public:

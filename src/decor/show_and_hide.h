@@ -1,7 +1,9 @@
 #pragma once
 // ShowAndHide: shows a container for a moment (a fever banner, a bonus flash).
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class ShowAndHide : public rj::Component {
  public:

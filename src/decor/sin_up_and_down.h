@@ -1,7 +1,8 @@
 #pragma once
 // SinUpAndDown: bobs a UI element up and down about its place, in real time.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 
 namespace rj {
 class RectTransform;

@@ -34,12 +34,11 @@ void Menu::Start() {
 }
 
 void Menu::OnEnable() {
-  currencySubscription_ = CurrencyManager::OnUpdateCurrency.Subscribe([this] { UpdateUI(); });
+  currencySubscription_ = CurrencyManager::OnUpdateCurrency.SubscribeScoped([this] { UpdateUI(); });
 }
 
 void Menu::OnDisable() {
-  CurrencyManager::OnUpdateCurrency.Unsubscribe(currencySubscription_);
-  currencySubscription_ = 0;
+  currencySubscription_.Disconnect();
 }
 
 void Menu::OnDestroy() {

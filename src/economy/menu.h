@@ -63,8 +63,8 @@ class Menu : public rj::Component {
   UpgradeBase* Upgrade(int index) const;
   static const char* OfferName(int index);
 
-  int currencySubscription_ = 0;
+  rj::ScopedConnection currencySubscription_;
   rj::Handle<LocalizationManager> languageManager_;
-  int languageListener_ = 0;
+  rj::ScopedConnection languageListener_;
   rj::ScopedConnection rewardedAvailability_;
 };

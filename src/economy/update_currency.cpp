@@ -9,13 +9,12 @@ void UpdateCurrency::Awake() {
 }
 
 void UpdateCurrency::OnEnable() {
-  subscription_ = CurrencyManager::OnUpdateCurrency.Subscribe([this] { Refresh(); });
+  subscription_ = CurrencyManager::OnUpdateCurrency.SubscribeScoped([this] { Refresh(); });
   Refresh();
 }
 
 void UpdateCurrency::OnDisable() {
-  CurrencyManager::OnUpdateCurrency.Unsubscribe(subscription_);
-  subscription_ = 0;
+  subscription_.Disconnect();
 }
 
 void UpdateCurrency::Refresh() {

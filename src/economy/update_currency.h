@@ -2,6 +2,7 @@
 // UpdateCurrency: keeps one UI text on its object in step with the cash balance.
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/ui/text.h"
 
@@ -20,5 +21,5 @@ class UpdateCurrency : public rj::Component {
   void Refresh();
 
  private:
-  int subscription_ = 0;
+  rj::ScopedConnection subscription_;
 };

@@ -49,12 +49,11 @@ void UpgradeUI::Start() {
 }
 
 void UpgradeUI::OnEnable() {
-  currencySubscription_ = CurrencyManager::OnUpdateCurrency.Subscribe([this] { UpdateUI(); });
+  currencySubscription_ = CurrencyManager::OnUpdateCurrency.SubscribeScoped([this] { UpdateUI(); });
 }
 
 void UpgradeUI::OnDisable() {
-  CurrencyManager::OnUpdateCurrency.Unsubscribe(currencySubscription_);
-  currencySubscription_ = 0;
+  currencySubscription_.Disconnect();
 }
 
 void UpgradeUI::OnDestroy() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/math/vector.h"
 
@@ -65,7 +66,7 @@ class UpgradeUI : public rj::Component {
   void Update() override;
 
  private:
-  int currencySubscription_ = 0;
+  rj::ScopedConnection currencySubscription_;
   rj::Handle<LocalizationManager> languageManager_;
-  int languageListener_ = 0;
+  rj::ScopedConnection languageListener_;
 };

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "persistence/settings_save.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
 #include "platform/math/mathf.h"
 #include "platform/text/to_text.h"
 #include "platform/ui/slider.h"

@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
 
 namespace rj {
 class Slider;

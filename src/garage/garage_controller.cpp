@@ -191,14 +191,13 @@ void GarageController::OnEnable() {
   if (AdManager* ads = AdManager::Instance())
     rewardedAvailability_ =
         ads->onRewardedStateChanged.SubscribeScoped([this](bool state) { OnRewardedStateChanged(state); });
-  currencySubscription_ = CurrencyManager::OnUpdateCurrency.Subscribe([this] { SetupUnlockRandom(); });
+  currencySubscription_ = CurrencyManager::OnUpdateCurrency.SubscribeScoped([this] { SetupUnlockRandom(); });
   SetupUnlockRandom();
 }
 
 void GarageController::OnDisable() {
   rewardedAvailability_.Disconnect();
-  CurrencyManager::OnUpdateCurrency.Unsubscribe(currencySubscription_);
-  currencySubscription_ = 0;
+  currencySubscription_.Disconnect();
 }
 
 void GarageController::Start() {

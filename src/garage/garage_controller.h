@@ -126,6 +126,6 @@ class GarageController : public rj::Component {
   void MoveSelection(const GarageItemKind& tab, GarageButton& tile);
   static void RemoveFromList(std::vector<rj::Handle<GarageButton>>& list, const GarageButton& tile);
 
-  int currencySubscription_ = 0;
+  rj::ScopedConnection currencySubscription_;
   rj::ScopedConnection rewardedAvailability_;
 };

@@ -1,5 +1,8 @@
 #include "lawn/blade_control.h"
 
+#include "platform/engine/object_functions.h"
+#include "platform/engine/time.h"
+
 void BladeControl::Start() {
   finalPosition = transform().localPosition();
   startPosition = finalPosition + transform().localRotation() * rj::Vector3{0, 0, -2};

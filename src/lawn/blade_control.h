@@ -3,7 +3,10 @@
 // tucked-in position to its set place when shown and back when hidden, and
 // switches its blade object off once fully back.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 
 class BladeControl : public rj::Component {
  public:

@@ -3,7 +3,9 @@
 // tile; an obstacle blocks it; anything else passes. After a cut or a block
 // this object switches itself off.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class Grass;
 

@@ -2,7 +2,9 @@
 // DestroyOnTouch: a breakable prop on a yard. The mower breaks it (always, or
 // only during a fever), leaving its broken form in its place.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_functions.h"
 
 class DestroyOnTouch : public rj::Component {
  public:

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "lawn/lawn_progress.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
 
 float FloatingCash::ArrivalDistance() { return std::sqrt(0.2f); }
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class FloatingCash : public rj::Component {
  public:

@@ -3,6 +3,11 @@
 #include "lawn/grass_level.h"
 #include "lawn/grass_manager.h"
 #include "lawn/random_grass.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/random.h"
+#include "platform/engine/transform.h"
 #include "platform/render/mesh_renderer.h"
 
 void PaintGrass(rj::GameObject& object, rj::Color color) {

@@ -3,7 +3,9 @@
 // started and been given the yard (whichever comes last), is cut at most once
 // per run of the yard, and is removed for good when an obstacle blocks it.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class GrassLevel;
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 #include "platform/sdk/haptics.h"
 
 class Grass;

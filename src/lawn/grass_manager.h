@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 
 class GrassLevel;
 

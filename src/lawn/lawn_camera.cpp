@@ -4,6 +4,9 @@
 
 #include "lawn/grass_level.h"
 #include "lawn/grass_manager.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
 #include "platform/render/particle_system.h"
 
 void LawnCamera::Awake() {

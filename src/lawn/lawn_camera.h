@@ -3,7 +3,9 @@
 // viewed from that yard's heading, carries the corner that floating cash flies
 // to, and bursts its win effect when a yard is cleared.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 namespace rj {
 class ParticleSystem;

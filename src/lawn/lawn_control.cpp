@@ -4,6 +4,9 @@
 
 #include "lawn/blade_control.h"
 #include "lawn/lawn_interface.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
 #include "platform/physics/rigidbody.h"
 
 void LawnControl::Awake() {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 namespace rj {
 class Rigidbody;

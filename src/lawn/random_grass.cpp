@@ -1,5 +1,8 @@
 #include "lawn/random_grass.h"
 
+#include "platform/engine/object_functions.h"
+#include "platform/engine/random.h"
+
 void RandomGrass::Awake() {
   if (grassTemplate) grassTypes.push_back(rj::Instantiate(grassTemplate, &transform()).handle());
 }

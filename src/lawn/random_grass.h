@@ -3,7 +3,10 @@
 
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 
 class RandomGrass : public rj::Component {
  public:

@@ -3,6 +3,10 @@
 #include "lawn/grass_level.h"
 #include "lawn/grass_manager.h"
 #include "lawn/lawn_control.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/random.h"
+#include "platform/engine/transform.h"
 #include "platform/physics/rigidbody.h"
 
 void SplitGrass::Start() {

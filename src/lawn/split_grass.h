@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 
 namespace rj {
 class Rigidbody;

@@ -32,14 +32,7 @@ void LocalizationManager::Awake() {
   Init();
 }
 
-void LocalizationManager::OnDestroy() {
-  if (selectionListener_ != 0) {
-    if (SettingsSave* settings = settingsStore_.Get()) {
-      settings->OnLanguageSelectionChanged.Unsubscribe(selectionListener_);
-    }
-    selectionListener_ = 0;
-  }
-}
+void LocalizationManager::OnDestroy() { selectionListener_.Disconnect(); }
 
 void LocalizationManager::Init() {
   for (const std::string& file : languageFiles) {
@@ -64,9 +57,8 @@ void LocalizationManager::Init() {
   UpdateSelectedLanguage();
 
   if (SettingsSave* settings = SettingsSave::GetInstance()) {
-    settingsStore_ = rj::MakeHandle(settings);
     selectionListener_ =
-        settings->OnLanguageSelectionChanged.Subscribe([this] { UpdateSelectedLanguage(); });
+        settings->OnLanguageSelectionChanged.SubscribeScoped([this] { UpdateSelectedLanguage(); });
   } else {
     rj::Log::Error("LocalizationManager: no settings store; the saved language is not followed.");
   }
@@ -78,13 +70,11 @@ void LocalizationManager::SetCurrentLanguageID(int32_t id) {
   OnLanguageChanged.Invoke();
 }
 
-int LocalizationManager::AddListener(std::function<void()> callback) {
-  return OnLanguageChanged.Subscribe(std::move(callback));
+rj::ScopedConnection LocalizationManager::AddListener(std::function<void()> callback) {
+  return OnLanguageChanged.SubscribeScoped(std::move(callback));
 }
 
-void LocalizationManager::RemoveListener(int listenerId) {
-  OnLanguageChanged.Unsubscribe(listenerId);
-}
+void LocalizationManager::RemoveListener(rj::ScopedConnection& listener) { listener.Disconnect(); }
 
 void LocalizationManager::UpdateSelectedLanguage() {
   const int32_t old = currentLanguageID;

@@ -20,7 +20,6 @@
 /// number changes.
 using OnLanguageChanged = rj::Event<>;
 
-class SettingsSave;
 
 class LocalizationManager : public rj::Component {
  public:
@@ -55,11 +54,12 @@ class LocalizationManager : public rj::Component {
   /// with the same number, earlier files win and later ones fill their gaps.
   std::string GetText(std::string_view key) const;
 
-  /// Adds a no-argument callback to OnLanguageChanged; returns its id for
-  /// RemoveListener.
-  int AddListener(std::function<void()> callback);
-  /// Removes a callback added with AddListener (unknown ids are ignored).
-  void RemoveListener(int listenerId);
+  /// Adds a no-argument callback to OnLanguageChanged. The callback stays while
+  /// the returned connection lives (or until RemoveListener), so it is never
+  /// called after its owner is gone.
+  [[nodiscard]] rj::ScopedConnection AddListener(std::function<void()> callback);
+  /// Removes a callback added with AddListener (a removed one is ignored).
+  void RemoveListener(rj::ScopedConnection& listener);
 
   /// Re-derives the current language: the saved choice when a loaded language
   /// has that number, else the device's system language when loaded, else 0.
@@ -87,8 +87,6 @@ class LocalizationManager : public rj::Component {
   const std::string* FindText(int32_t id, std::string_view key) const;
 
   int32_t currentLanguageID = 0;
-  // Id of UpdateSelectedLanguage on the settings store's language event (0: none).
-  int selectionListener_ = 0;
-  // The store that listener was added to.
-  rj::Handle<SettingsSave> settingsStore_;
+  // UpdateSelectedLanguage on the settings store's language event.
+  rj::ScopedConnection selectionListener_;
 };

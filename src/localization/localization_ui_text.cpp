@@ -23,7 +23,6 @@ void LocalizedTextLabel<TextT>::OnDestroy() {
   // The manager may already be gone when everything is torn down together.
   if (LocalizationManager* manager = manager_.Get()) manager->RemoveListener(listener_);
   manager_.Reset();
-  listener_ = 0;
 }
 
 template class LocalizedTextLabel<rj::Text>;

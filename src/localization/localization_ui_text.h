@@ -8,6 +8,7 @@
 
 #include "localization/localization_manager.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/render/text_mesh_world.h"
 #include "platform/ui/text.h"
@@ -32,9 +33,9 @@ class LocalizedTextLabel : public rj::Component {
   void OnDestroy() override;
 
  private:
-  // The manager the refresh was added to, and the listener's id there.
+  // The manager the refresh was added to, and the refresh's connection there.
   rj::Handle<LocalizationManager> manager_;
-  int listener_ = 0;
+  rj::ScopedConnection listener_;
 };
 
 /// A screen-space UI text showing the localized text of `key`.

@@ -26,5 +26,4 @@ void UpdateImageByLocalization::OnDestroy() {
   // The manager may already be gone when everything is torn down together.
   if (LocalizationManager* manager = manager_.Get()) manager->RemoveListener(listener_);
   manager_.Reset();
-  listener_ = 0;
 }

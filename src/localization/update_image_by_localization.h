@@ -9,6 +9,7 @@
 
 #include "localization/localization_manager.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/ui/image.h"
 
@@ -37,7 +38,7 @@ class UpdateImageByLocalization : public rj::Component {
   void OnDestroy() override;
 
  private:
-  // The manager the refresh was added to, and the listener's id there.
+  // The manager the refresh was added to, and the refresh's connection there.
   rj::Handle<LocalizationManager> manager_;
-  int listener_ = 0;
+  rj::ScopedConnection listener_;
 };

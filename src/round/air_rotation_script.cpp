@@ -1,5 +1,6 @@
 #include "round/air_rotation_script.h"
 
+#include "platform/engine/log.h"
 #include "platform/physics/collider.h"
 
 void AirRotationScript::OnTriggerStay(rj::Collider& other) {

@@ -2,7 +2,8 @@
 // AirRotationScript: a spinning animation that stops and resets the rotation
 // while on the ground and spins again in the air.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 #include "platform/render/animator.h"
 
 class AirRotationScript : public rj::Component {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/time.h"
 #include "platform/physics/collider.h"
 #include "platform/render/render_settings.h"
 

@@ -6,7 +6,9 @@
 // The sky is the material of the MeshRenderer on skyboxholder (colour
 // properties "_Color1" and "_Color2"); the fog is the scene's fog colour.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 #include "platform/render/mesh_renderer.h"
 
 class AtmoChange : public rj::Component {

@@ -2,6 +2,12 @@
 
 #include "core/game_settings_manager.h"
 #include "persistence/settings_save.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
 #include "round/particle_spawn_point.h"
 
 namespace {

@@ -6,7 +6,11 @@
 
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/transform.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 

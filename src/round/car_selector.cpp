@@ -1,6 +1,9 @@
 #include "round/car_selector.h"
 
 #include "persistence/settings_save.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 
 CarSelector& CarSelector::Instance() {
   CarSelector* current = instance_.Get();

@@ -1,6 +1,8 @@
 #include "round/char_selector.h"
 
 #include "persistence/settings_save.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_functions.h"
 #include "round/car_selector.h"
 
 void CharSelector::Awake() {

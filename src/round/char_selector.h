@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class CharSelector : public rj::Component {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // ClicktoHideTutorial: a hint whose own button hides it once its timeout has run out.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class ClicktoHideTutorial : public rj::Component {
  public:

@@ -3,7 +3,9 @@
 // movespeed (a per-frame step, not scaled by time); a trigger tagged "end"
 // sends it back to StartPos.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class cloudmove : public rj::Component {
  public:

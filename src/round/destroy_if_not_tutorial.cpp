@@ -1,5 +1,6 @@
 #include "round/destroy_if_not_tutorial.h"
 
+#include "platform/engine/object_functions.h"
 #include "round/round_display_common.h"
 
 void DestroyIfNotTutorial::Start() {

@@ -1,7 +1,7 @@
 #pragma once
 // DestroyIfNotTutorial: removes its object unless this is the tutorial round.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class DestroyIfNotTutorial : public rj::Component {
  public:

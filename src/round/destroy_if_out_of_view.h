@@ -2,7 +2,9 @@
 // DestroyIfOutOfView: destroys its object once it has fallen behind the
 // section manager's destruction point (a smaller world z).
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class DestroyIfOutOfView : public rj::Component {
  public:

@@ -1,5 +1,6 @@
 #include "round/destroy_when_not_my_onboarding.h"
 
+#include "platform/engine/object_functions.h"
 #include "round/round_display_common.h"
 
 void DestroyWhenNotMyOnboarding::Awake() {

@@ -3,7 +3,7 @@
 // kind is not the one it belongs to.
 
 #include "core/onboarding_type.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class DestroyWhenNotMyOnboarding : public rj::Component {
  public:

@@ -1,6 +1,8 @@
 #include "round/disable_timer.h"
 
 #include "core/customization_manager.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/time.h"
 
 void DisableTimer::Start() { timer = CustomizationManager::Instance().tutorialTimeout; }
 

@@ -2,7 +2,7 @@
 // DisableTimer: hides and removes its object once the scene's tutorial timeout
 // (game time) has run out.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 
 class DisableTimer : public rj::Component {
  public:

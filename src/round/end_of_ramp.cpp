@@ -3,6 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/log.h"
+#include "platform/engine/transform.h"
 #include "platform/text/to_text.h"
 #include "round/car_selector.h"
 #include "round/gameplay_menu.h"

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/transform.h"
 
 class EndOfRamp : public rj::Component {
  public:

@@ -1,7 +1,9 @@
 #pragma once
 // FollowPlayer: keeps its object level with the vehicle along the track (z).
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class FollowPlayer : public rj::Component {
  public:

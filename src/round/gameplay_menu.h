@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
+#include "platform/engine/routine.h"
 #include "platform/math/vector.h"
 
 namespace rj {

@@ -4,7 +4,10 @@
 
 #include "core/game_manager.h"
 #include "core/game_settings_manager.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
 #include "platform/render/mesh_renderer.h"
 #include "round/gameplay_menu.h"
 

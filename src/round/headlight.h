@@ -3,7 +3,10 @@
 // go red one by one, then green; the distance in time of the player's tap from
 // the green light grades the ramp push (PERFECT, GREAT or OK).
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
 #include "platform/math/vector.h"
 
 namespace rj {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/scene_singleton.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/transform.h"
 #include "round/camera_set.h"
 
 namespace rj {

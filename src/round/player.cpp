@@ -7,6 +7,10 @@
 #include "core/onboarding_type.h"
 #include "economy/upgrades_manager.h"
 #include "persistence/settings_save.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -78,16 +82,12 @@ void Player::Start() {
   }
 
   if (SettingsSave* settings = SettingsSave::GetInstance()) {
-    dragSubscription_ = settings->OnDragValueChanged.Subscribe([this](float value) { OnDragValueChanged(value); });
+    dragSubscription_ = settings->OnDragValueChanged.SubscribeScoped([this](float value) { OnDragValueChanged(value); });
     OnDragValueChanged(settings->DragValue());
   }
 }
 
-void Player::OnDestroy() {
-  if (dragSubscription_ == 0) return;
-  if (SettingsSave* settings = SettingsSave::GetInstance()) settings->OnDragValueChanged.Unsubscribe(dragSubscription_);
-  dragSubscription_ = 0;
-}
+void Player::OnDestroy() { dragSubscription_.Disconnect(); }
 
 void Player::OnDragValueChanged(float value) {
   if (rj::Rigidbody* body = rb.Get()) body->SetDrag(value);

@@ -9,7 +9,10 @@
 // The level runs along world +z; only z coordinates decide where the ramp ends.
 
 #include "economy/jetpack_upgrade.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 #include "platform/render/animator.h"
 
 namespace rj {
@@ -109,5 +112,5 @@ class Player : public rj::Component {
   bool increaseGravity_ = false;
   bool isEndRamp_ = false;
   float restTime_ = 0.0f;  ///< running steps in a row spent at rest, s
-  int dragSubscription_ = 0;
+  rj::ScopedConnection dragSubscription_;
 };

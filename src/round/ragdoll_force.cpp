@@ -1,6 +1,8 @@
 #include "round/ragdoll_force.h"
 
 #include "core/customization_manager.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/time.h"
 #include "platform/physics/rigidbody.h"
 
 void RagdollForce::Start() {

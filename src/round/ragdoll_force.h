@@ -3,7 +3,8 @@
 // StartForce(): the character is launched forward and up, then pushed by a
 // force that fades linearly to zero over forceDuration.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 
 namespace rj {
 class Rigidbody;

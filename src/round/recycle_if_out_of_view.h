@@ -2,7 +2,9 @@
 // RecycleIfOutOfView: once its object has fallen behind the section manager's
 // destruction point, moves it SectionSpawnManager::deltaSections ahead along z.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 
 class RecycleIfOutOfView : public rj::Component {
  public:

@@ -4,6 +4,10 @@
 
 #include "analytics/analytics_manager.h"
 #include "core/customization_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object_functions.h"
 #include "platform/render/text_mesh_world.h"
 #include "platform/text/to_text.h"
 #include "round/car_selector.h"

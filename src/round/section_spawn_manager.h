@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/scene_singleton.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_functions.h"
 
 class SectionSpawnManager : public SceneSingleton<SectionSpawnManager> {
  public:

@@ -4,6 +4,10 @@
 
 #include "core/game_manager.h"
 #include "economy/upgrades_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
 #include "platform/render/animator.h"
 #include "round/car_selector.h"
 

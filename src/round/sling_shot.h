@@ -5,7 +5,10 @@
 // the band's rest line (z = 0 in the line's coordinates) the band snaps and
 // swings out in a damped oscillation. It never pushes the vehicle.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
 #include "platform/render/line_renderer.h"
 
 class SlingShot : public rj::Component {

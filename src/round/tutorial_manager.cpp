@@ -1,5 +1,8 @@
 #include "round/tutorial_manager.h"
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/time.h"
 #include "round/round_display_common.h"
 
 void TutorialManager::Awake() {

@@ -2,7 +2,7 @@
 // TutorialTrigger: a trigger volume that moves the tutorial to its state when
 // the first collider of any kind enters it.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
 #include "round/tutorial_manager.h"
 
 class TutorialTrigger : public rj::Component {

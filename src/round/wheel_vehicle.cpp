@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 #include "platform/render/particle_system.h"
 #include "round/keyframe_curve.h"
 #include "round/sound_source.h"

@@ -123,7 +123,7 @@ TEST_F(PauseMenuTest, ChoosingTheCurrentLanguageChangesNothing) {
   manager.languageFiles.assign(std::begin(kShippedLanguageFiles), std::end(kShippedLanguageFiles));
   holder.SetActive(true);
   int changes = 0;
-  manager.AddListener([&] { ++changes; });
+  const rj::ScopedConnection counting = manager.AddListener([&] { ++changes; });
   rj::Text* label = nullptr;
   LoadGame([&label](rj::Scene& scene) {
     BuildPauseMenu(scene);

@@ -83,7 +83,7 @@ class LocalizationFixture : public RampjetTest {
     rj::ObjectTemplate recipe{"Localization", [files, events](rj::GameObject& root) {
                                 auto& manager = root.AddComponent<LocalizationManager>();
                                 manager.languageFiles = files;
-                                if (events) manager.AddListener([events] { ++*events; });
+                                if (events) manager.OnLanguageChanged.Subscribe([events] { ++*events; });
                               }};
     return *rj::Instantiate(recipe).GetComponent<LocalizationManager>();
   }

@@ -1,6 +1,5 @@
 #include "app/debug_overlay.h"
 
-#include <cxxabi.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "core/game_manager.h"
 #include "core/game_settings_manager.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/type_name.h"
 #include "platform/physics/rigidbody.h"
 #include "round/player.h"
 
@@ -26,13 +26,6 @@ const char* StateName(GameState s) {
     case GameState::roundComplete: return "roundComplete";
   }
   return "?";
-}
-
-std::string TypeName(const Component& c) {
-  const char* mangled = typeid(c).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 && plain ? plain.get() : mangled;
 }
 
 /// An activation change asked for in the inspector, applied after the walk
@@ -57,7 +50,7 @@ void Inspect(GameObject& g, Toggle& toggle) {
     ImGui::Text("scale    %.2f %.2f %.2f", s.x, s.y, s.z);
     if (!g.tag().empty()) ImGui::Text("tag %s", g.tag().c_str());
     for (Component* c : g.components())
-      ImGui::BulletText("%s%s", TypeName(*c).c_str(), c->enabled() ? "" : " (disabled)");
+      ImGui::BulletText("%s%s", TypeName(typeid(*c)).c_str(), c->enabled() ? "" : " (disabled)");
     for (Transform* child : g.transform().children()) Inspect(child->gameObject(), toggle);
     ImGui::TreePop();
   }
