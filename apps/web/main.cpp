@@ -202,6 +202,9 @@ EMSCRIPTEN_KEEPALIVE void rj_web_run_frames(int n) {
 EMSCRIPTEN_KEEPALIVE void rj_web_set_fixed_step(int fixed) {
   if (Running()) Running()->SetFixedStep(fixed != 0);
 }
+EMSCRIPTEN_KEEPALIVE void rj_web_set_frame_log(int on, int waitForRenderer) {
+  if (Running()) Running()->SetFrameLog(on != 0, waitForRenderer != 0);
+}
 EMSCRIPTEN_KEEPALIVE double rj_web_last_step_ms() { return Running() ? Running()->lastStepMs() : 0; }
 EMSCRIPTEN_KEEPALIVE int rj_web_pref_int(const char* key, int fallback) { return rj::Prefs().GetInt(key, fallback); }
 EMSCRIPTEN_KEEPALIVE double rj_web_pref_float(const char* key, double fallback) {

@@ -11,6 +11,7 @@
 #include "frontend/aspect_manager.h"
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
+#include "render/gl_api.h"
 
 namespace rj::web {
 
@@ -26,6 +27,9 @@ EM_JS(void, rj_web_note_first_frame, (), {
   Module.rjFirstFrameMs = performance.now();
   var status = document.getElementById("status");
   if (status) status.style.display = "none";
+});
+EM_JS(void, rj_web_log_frame, (double start, double pageMs, double wholeMs), {
+  (Module.rjFrameLog = Module.rjFrameLog || []).push([start, pageMs, wholeMs]);
 });
 // clang-format on
 
@@ -201,6 +205,15 @@ void WebApp::AnimationFrame(double nowMs) {
     mustPresent_ = false;
   }
   lastStepMs_ = emscripten_get_now() - start;
+  if (frameLog_) {
+    if (frameLogWaits_) {
+      // WebGL's finish is only a flush; a read waits for the drawing.
+      unsigned char pixel[4];
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    rj_web_log_frame(start, lastStepMs_, emscripten_get_now() - start);
+  }
   if (frames_++ == 0) rj_web_note_first_frame();
 }
 

@@ -59,6 +59,14 @@ class WebApp {
   int width() const { return renderer_ ? renderer_->width() : 0; }
   int height() const { return renderer_ ? renderer_->height() : 0; }
   double lastStepMs() const { return lastStepMs_; }
+  /// While on, each frame the game steps is added to the page's
+  /// Module.rjFrameLog as [start, page ms, whole ms] (the page's clock). With
+  /// `waitForRenderer` the frame also waits for the browser's renderer to
+  /// finish drawing it (a pixel read back from the canvas), so the whole time includes the rasteriser's.
+  void SetFrameLog(bool on, bool waitForRenderer) {
+    frameLog_ = on;
+    frameLogWaits_ = waitForRenderer;
+  }
   const std::string& error() const { return error_; }
 
  private:
@@ -78,6 +86,8 @@ class WebApp {
   int frames_ = 0;
   int frameBudget_ = -1;
   bool hidden_ = false;
+  bool frameLog_ = false;
+  bool frameLogWaits_ = false;
   bool pauseDelivered_ = false;
   bool imguiGl_ = false;
 };

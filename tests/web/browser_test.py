@@ -172,6 +172,46 @@ class Session:
         return sorted(values)[len(values) // 2], interval
 
 
+def percentile(values, p):
+    """The nearest-rank `p`th percentile of `values`."""
+    ordered = sorted(values)
+    return ordered[max(0, min(len(ordered) - 1, -(-len(ordered) * p // 100) - 1))]
+
+
+def measure_flight(s, frames):
+    """Frame times of a flight in real time, from the menu: first as the page
+    paces them (the time from one frame to the next), then each frame waited
+    out to the end of the browser's drawing (the whole cost of a frame)."""
+    b = s.b
+    s.tap(0.5, 0.8)
+    s.run_frames(RUN_FRAMES)
+    b.evaluate("Module._rj_web_set_fixed_step(0)")
+    s.touch_down(0.5, 0.8)
+    s.run_on()
+    figures = {}
+    for wait, name in ((0, "paced"), (1, "waited")):
+        b.evaluate(f"Module.rjFrameLog = []; Module._rj_web_set_frame_log(1, {wait})")
+        b.wait_for(f"Module.rjFrameLog.length > {frames}", 120, f"{frames} frames")
+        log = b.evaluate("Module._rj_web_set_frame_log(0, 0), Module.rjFrameLog")
+        figures[name] = log
+    s.touch_up()
+    paced = [b2[0] - a[0] for a, b2 in zip(figures["paced"], figures["paced"][1:])]
+    page = [f[1] for f in figures["waited"]]
+    whole = [f[2] for f in figures["waited"]]
+    renderer = b.evaluate(
+        "(() => { const gl = document.createElement('canvas').getContext('webgl2');"
+        " const i = gl.getExtension('WEBGL_debug_renderer_info');"
+        " return gl.getParameter(i ? i.UNMASKED_RENDERER_WEBGL : gl.RENDERER); })()")
+    size = b.evaluate("[Module.canvas.width, Module.canvas.height, Module._rj_web_screen_width(),"
+                      " Module._rj_web_screen_height()]")
+    print(f"renderer: {renderer}; canvas {size[0]}x{size[1]}, game drawn at {size[2]}x{size[3]}; "
+          f"{len(paced)} + {len(whole)} flying frames")
+    for label, values in (("frame to frame (paced at the game's frame rate)", paced),
+                          ("whole frame (page + browser's drawing)", whole),
+                          ("page's own work", page)):
+        print(f"{label}: median {percentile(values, 50):.1f} ms, 90th percentile {percentile(values, 90):.1f} ms")
+
+
 def check(condition, message, failures):
     print(("ok   " if condition else "FAIL ") + message)
     if not condition:
@@ -182,6 +222,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--out", required=True, help="folder for the screenshots")
+    parser.add_argument("--measure", type=int, metavar="FRAMES", default=0,
+                        help="only fly a round and print its frame times over FRAMES frames")
     args = parser.parse_args()
 
     if not shutil.which("emcc"):
@@ -263,6 +305,9 @@ def main():
         s.run_frames(10)
         s.tap(0.5, 0.885)
         s.run_frames(30)
+        if args.measure:
+            measure_flight(s, args.measure)
+            return 0
         menu = s.screenshot(os.path.join(args.out, "web-menu.png"))
         print("menu: a frame takes %.1f ms, one every %.1f ms" % s.frame_times())
         check(share(menu, (0.75, 0.08, 1.0, 0.18), is_sky) > 0.5, "menu: sky at the top right", failures)
