@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "frontend/aspect_manager.h"
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
+#include "render_scale.h"
 #include "render/gl_api.h"
 
 namespace rj::web {
@@ -30,6 +32,16 @@ EM_JS(void, rj_web_note_first_frame, (), {
 });
 EM_JS(void, rj_web_log_frame, (double start, double pageMs, double wholeMs), {
   (Module.rjFrameLog = Module.rjFrameLog || []).push([start, pageMs, wholeMs]);
+});
+// The renderer's own name (the browser masks GL_RENDERER); empty when the browser hides it.
+EM_JS(char*, rj_web_renderer_name, (), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+  var n = lengthBytesUTF8(name) + 1;
+  var p = _malloc(n);
+  stringToUTF8(name, p, n);
+  return p;
 });
 // clang-format on
 
@@ -63,6 +75,9 @@ bool WebApp::Start() {
     return false;
   }
   emscripten_webgl_make_context_current(context_);
+  char* name = rj_web_renderer_name();
+  rendererName_ = name;
+  std::free(name);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -117,7 +132,13 @@ bool WebApp::Start() {
 void WebApp::FollowCanvasSize() {
   double cw = 0, ch = 0;
   emscripten_get_element_css_size(kCanvas, &cw, &ch);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double dpr = emscripten_get_device_pixel_ratio();
+  renderScale_ = options_.renderScale > 0
+                     ? options_.renderScale
+                     : RenderScaleFor(rendererName_, static_cast<int>(std::lround(cw * dpr)),
+                                      static_cast<int>(std::lround(ch * dpr)));
+  // The drawing buffer may be smaller than the canvas on the page, which the browser stretches it to.
+  const double ratio = dpr * renderScale_;
   const int pw = std::max(1, static_cast<int>(std::lround(cw * ratio)));
   const int ph = std::max(1, static_cast<int>(std::lround(ch * ratio)));
   int oldW = 0, oldH = 0;
