@@ -118,7 +118,9 @@ bool WebApp::Start() {
   renderer_ = std::make_unique<rj::desktop::FrameRenderer>(fonts_, std::move(hooks));
   viewportShape_ = UISettings::FromAsset(Resources::LoadSettings(UISettings::kAssetName)).viewport;
   area_ = GameViewport(pw, ph, viewportShape_);
-  if (!renderer_->Init(std::max(1, area_.width), std::max(1, area_.height), 1)) {
+  const int shadowMapSize = IsSoftwareRenderer(rendererName_) ? kSoftwareShadowMapSize
+                                                              : rj::desktop::SceneRenderer::kShadowMapSize;
+  if (!renderer_->Init(std::max(1, area_.width), std::max(1, area_.height), 1, shadowMapSize)) {
     error_ = "the WebGL renderer could not start";
     renderer_.reset();
     return false;

@@ -35,8 +35,9 @@ TEST(RenderScaleTest, ASoftwareRasteriserDrawsWithinItsPixelBudgetAndAGpuDrawsEv
                         Case{"Adreno (TM) 650", 1440, 3200, 1.0}}) {
     const double scale = web::RenderScaleFor(c.name, c.width, c.height);
     EXPECT_DOUBLE_EQ(scale, c.scale) << c.name << " " << c.width << "x" << c.height;
-    if (web::IsSoftwareRenderer(c.name))
+    if (web::IsSoftwareRenderer(c.name)) {
       EXPECT_LE(scale * c.width * scale * c.height, web::kSoftwarePixelBudget * (1 + 1e-9));
+    }
   }
 }
 

@@ -290,7 +290,7 @@ Vector3 SceneRenderer::ShadowFocus(const Camera& camera) {
 bool SceneRenderer::InitShadowMap() {
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -319,7 +319,7 @@ void SceneRenderer::DrawShadowMap(Vector3 focus) {
   const Vector3 r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f).normalized();
   const Vector3 u = Vector3::Cross(f, r);
   // Move the map in whole texels so shadow edges do not crawl as the focus moves.
-  const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(kShadowMapSize);
+  const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(shadowMapSize_);
   const float fx = std::floor(Vector3::Dot(focus, r) / texel) * texel;
   const float fy = std::floor(Vector3::Dot(focus, u) / texel) * texel;
   const float fz = Vector3::Dot(focus, f);
@@ -334,7 +334,7 @@ void SceneRenderer::DrawShadowMap(Vector3 focus) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_VIEWPORT, viewport);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, shadowMapSize_, shadowMapSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -369,7 +369,8 @@ SceneRenderer::~SceneRenderer() {
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
-bool SceneRenderer::Init() {
+bool SceneRenderer::Init(int shadowMapSize) {
+  shadowMapSize_ = std::max(1, shadowMapSize);
   const std::string litFragment = std::string(kLitFragmentHead) + kFogFunction + kLitFragmentBody;
   const std::string effectFragment = std::string(kEffectFragmentHead) + kFogFunction + kEffectFragmentBody;
   bool ok = lit_.Build("lit", kLitVertex, litFragment.c_str());

@@ -34,8 +34,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   ~SceneRenderer();
 
-  /// Compiles the shaders; false (after error logs) when the driver refuses them.
-  bool Init();
+  /// Compiles the shaders and makes a shadow map of `shadowMapSize` texels
+  /// a side; false (after error logs) when the driver refuses the shaders.
+  bool Init(int shadowMapSize = kShadowMapSize);
   /// Draws every enabled camera, lowest depth first, into the bound
   /// framebuffer of `width` × `height` pixels. With no camera the frame is
   /// cleared to black.
@@ -56,8 +57,8 @@ class SceneRenderer {
   /// World direction the sunlight travels in (unit vector).
   static Vector3 SunDirection();
 
-  /// Side of the square shadow map in texels, and half the width of the
-  /// ground it covers in metres.
+  /// Side of the square shadow map in texels (unless Init is given another),
+  /// and half the width of the ground it covers in metres.
   static constexpr int kShadowMapSize = 1024;
   static constexpr float kShadowHalfExtent = 40.0f;
   /// Where the shadow map is centred for `camera`: what its live virtual
@@ -113,6 +114,7 @@ class SceneRenderer {
 
   GlProgram lit_, sky_, effect_, depth_;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowMapSize_ = kShadowMapSize;
   bool shadowsReady_ = false;
   Mat4 lightMatrix_;
   GLuint instanceVbo_ = 0;
