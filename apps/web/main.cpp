@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,7 +24,8 @@ std::unique_ptr<rj::web::WebApp>& App() {
 
 // clang-format off
 // The page's query names the configuration server (?config=URL), the seed
-// (?seed=N) and fixed steps (?fixed=1).
+// (?seed=N), fixed steps (?fixed=1) and the render scale (?scale=F, the
+// share of the display's pixels drawn each way).
 EM_JS(char*, rj_web_query, (const char* name), {
   var v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   var n = lengthBytesUTF8(v) + 1;
@@ -171,6 +173,8 @@ EMSCRIPTEN_KEEPALIVE void rj_web_start() {
   if (const std::string seed = Query("seed"); !seed.empty())
     options.seed = static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
   options.fixedStep = Query("fixed") == "1";
+  if (const std::string scale = Query("scale"); !scale.empty())
+    options.renderScale = std::clamp(std::strtod(scale.c_str(), nullptr), 0.0, 1.0);
   App() = std::make_unique<rj::web::WebApp>(options);
   if (!App()->Start()) {
     std::fprintf(stderr, "rampjet: %s\n", App()->error().c_str());
@@ -202,6 +206,10 @@ EMSCRIPTEN_KEEPALIVE void rj_web_run_frames(int n) {
 EMSCRIPTEN_KEEPALIVE void rj_web_set_fixed_step(int fixed) {
   if (Running()) Running()->SetFixedStep(fixed != 0);
 }
+EMSCRIPTEN_KEEPALIVE void rj_web_set_frame_log(int on, int waitForRenderer) {
+  if (Running()) Running()->SetFrameLog(on != 0, waitForRenderer != 0);
+}
+EMSCRIPTEN_KEEPALIVE double rj_web_render_scale() { return Running() ? Running()->renderScale() : 1; }
 EMSCRIPTEN_KEEPALIVE double rj_web_last_step_ms() { return Running() ? Running()->lastStepMs() : 0; }
 EMSCRIPTEN_KEEPALIVE int rj_web_pref_int(const char* key, int fallback) { return rj::Prefs().GetInt(key, fallback); }
 EMSCRIPTEN_KEEPALIVE double rj_web_pref_float(const char* key, double fallback) {

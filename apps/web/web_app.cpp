@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "frontend/aspect_manager.h"
 #include "game_setup.h"
 #include "platform/engine/runtime.h"
+#include "render_scale.h"
+#include "render/gl_api.h"
 
 namespace rj::web {
 
@@ -26,6 +29,19 @@ EM_JS(void, rj_web_note_first_frame, (), {
   Module.rjFirstFrameMs = performance.now();
   var status = document.getElementById("status");
   if (status) status.style.display = "none";
+});
+EM_JS(void, rj_web_log_frame, (double start, double pageMs, double wholeMs), {
+  (Module.rjFrameLog = Module.rjFrameLog || []).push([start, pageMs, wholeMs]);
+});
+// The renderer's own name (the browser masks GL_RENDERER); empty when the browser hides it.
+EM_JS(char*, rj_web_renderer_name, (), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+  var n = lengthBytesUTF8(name) + 1;
+  var p = _malloc(n);
+  stringToUTF8(name, p, n);
+  return p;
 });
 // clang-format on
 
@@ -59,6 +75,9 @@ bool WebApp::Start() {
     return false;
   }
   emscripten_webgl_make_context_current(context_);
+  char* name = rj_web_renderer_name();
+  rendererName_ = name;
+  std::free(name);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -99,7 +118,9 @@ bool WebApp::Start() {
   renderer_ = std::make_unique<rj::desktop::FrameRenderer>(fonts_, std::move(hooks));
   viewportShape_ = UISettings::FromAsset(Resources::LoadSettings(UISettings::kAssetName)).viewport;
   area_ = GameViewport(pw, ph, viewportShape_);
-  if (!renderer_->Init(std::max(1, area_.width), std::max(1, area_.height), 1)) {
+  const int shadowMapSize = IsSoftwareRenderer(rendererName_) ? kSoftwareShadowMapSize
+                                                              : rj::desktop::SceneRenderer::kShadowMapSize;
+  if (!renderer_->Init(std::max(1, area_.width), std::max(1, area_.height), 1, shadowMapSize)) {
     error_ = "the WebGL renderer could not start";
     renderer_.reset();
     return false;
@@ -113,7 +134,13 @@ bool WebApp::Start() {
 void WebApp::FollowCanvasSize() {
   double cw = 0, ch = 0;
   emscripten_get_element_css_size(kCanvas, &cw, &ch);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double dpr = emscripten_get_device_pixel_ratio();
+  renderScale_ = options_.renderScale > 0
+                     ? options_.renderScale
+                     : RenderScaleFor(rendererName_, static_cast<int>(std::lround(cw * dpr)),
+                                      static_cast<int>(std::lround(ch * dpr)));
+  // The drawing buffer may be smaller than the canvas on the page, which the browser stretches it to.
+  const double ratio = dpr * renderScale_;
   const int pw = std::max(1, static_cast<int>(std::lround(cw * ratio)));
   const int ph = std::max(1, static_cast<int>(std::lround(ch * ratio)));
   int oldW = 0, oldH = 0;
@@ -201,6 +228,15 @@ void WebApp::AnimationFrame(double nowMs) {
     mustPresent_ = false;
   }
   lastStepMs_ = emscripten_get_now() - start;
+  if (frameLog_) {
+    if (frameLogWaits_) {
+      // WebGL's finish is only a flush; a read waits for the drawing.
+      unsigned char pixel[4];
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    rj_web_log_frame(start, lastStepMs_, emscripten_get_now() - start);
+  }
   if (frames_++ == 0) rj_web_note_first_frame();
 }
 

@@ -26,6 +26,9 @@ struct WebOptions {
   /// Each animation frame steps the game by exactly one frame period instead
   /// of the time that has passed (repeatable scripted runs, as the desktop's).
   bool fixedStep = false;
+  /// The share of the display's pixels the canvas draws, each way; 0: from
+  /// the renderer (RenderScaleFor).
+  double renderScale = 0;
 };
 
 class WebApp {
@@ -59,6 +62,16 @@ class WebApp {
   int width() const { return renderer_ ? renderer_->width() : 0; }
   int height() const { return renderer_ ? renderer_->height() : 0; }
   double lastStepMs() const { return lastStepMs_; }
+  /// The share of the display's pixels, each way, the canvas draws at now.
+  double renderScale() const { return renderScale_; }
+  /// While on, each frame the game steps is added to the page's
+  /// Module.rjFrameLog as [start, page ms, whole ms] (the page's clock). With
+  /// `waitForRenderer` the frame also waits for the browser's renderer to
+  /// finish drawing it (a pixel read back from the canvas), so the whole time includes the rasteriser's.
+  void SetFrameLog(bool on, bool waitForRenderer) {
+    frameLog_ = on;
+    frameLogWaits_ = waitForRenderer;
+  }
   const std::string& error() const { return error_; }
 
  private:
@@ -73,11 +86,15 @@ class WebApp {
   PixelRect area_;            // the game's part of the canvas
   bool mustPresent_ = true;   // the canvas lost its picture (resized)
   double cssWidth_ = 0, cssHeight_ = 0;
+  std::string rendererName_;  // the WebGL renderer's unmasked name
+  double renderScale_ = 1;
   double lastStepAt_ = -1;
   double lastStepMs_ = 0;
   int frames_ = 0;
   int frameBudget_ = -1;
   bool hidden_ = false;
+  bool frameLog_ = false;
+  bool frameLogWaits_ = false;
   bool pauseDelivered_ = false;
   bool imguiGl_ = false;
 };

@@ -172,6 +172,50 @@ class Session:
         return sorted(values)[len(values) // 2], interval
 
 
+def renderer_name(browser):
+    return browser.evaluate(
+        "(() => { const gl = document.createElement('canvas').getContext('webgl2');"
+        " const i = gl.getExtension('WEBGL_debug_renderer_info');"
+        " return gl.getParameter(i ? i.UNMASKED_RENDERER_WEBGL : gl.RENDERER); })()")
+
+
+def percentile(values, p):
+    """The nearest-rank `p`th percentile of `values`."""
+    ordered = sorted(values)
+    return ordered[max(0, min(len(ordered) - 1, -(-len(ordered) * p // 100) - 1))]
+
+
+def measure_flight(s, frames):
+    """Frame times of a flight in real time, from the menu: first as the page
+    paces them (the time from one frame to the next), then each frame waited
+    out to the end of the browser's drawing (the whole cost of a frame)."""
+    b = s.b
+    s.tap(0.5, 0.8)
+    s.run_frames(RUN_FRAMES)
+    b.evaluate("Module._rj_web_set_fixed_step(0)")
+    s.touch_down(0.5, 0.8)
+    s.run_on()
+    figures = {}
+    for wait, name in ((0, "paced"), (1, "waited")):
+        b.evaluate(f"Module.rjFrameLog = []; Module._rj_web_set_frame_log(1, {wait})")
+        b.wait_for(f"Module.rjFrameLog.length > {frames}", 120, f"{frames} frames")
+        log = b.evaluate("Module._rj_web_set_frame_log(0, 0), Module.rjFrameLog")
+        figures[name] = log
+    s.touch_up()
+    paced = [b2[0] - a[0] for a, b2 in zip(figures["paced"], figures["paced"][1:])]
+    page = [f[1] for f in figures["waited"]]
+    whole = [f[2] for f in figures["waited"]]
+    renderer = renderer_name(b)
+    size = b.evaluate("[Module.canvas.width, Module.canvas.height, Module._rj_web_screen_width(),"
+                      " Module._rj_web_screen_height()]")
+    print(f"renderer: {renderer}; canvas {size[0]}x{size[1]}, game drawn at {size[2]}x{size[3]}; "
+          f"{len(paced)} + {len(whole)} flying frames")
+    for label, values in (("frame to frame (paced at the game's frame rate)", paced),
+                          ("whole frame (page + browser's drawing)", whole),
+                          ("page's own work", page)):
+        print(f"{label}: median {percentile(values, 50):.1f} ms, 90th percentile {percentile(values, 90):.1f} ms")
+
+
 def check(condition, message, failures):
     print(("ok   " if condition else "FAIL ") + message)
     if not condition:
@@ -182,6 +226,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--out", required=True, help="folder for the screenshots")
+    parser.add_argument("--measure", type=int, metavar="FRAMES", default=0,
+                        help="only fly a round and print its frame times over FRAMES frames")
+    parser.add_argument("--scale", type=float, default=0,
+                        help="the page's render scale (?scale=); 0: the one it takes from the renderer")
     args = parser.parse_args()
 
     if not shutil.which("emcc"):
@@ -230,6 +278,7 @@ def main():
         threading.Thread(target=s.serve_forever, daemon=True).start()
     # Fixed steps: the frames counted below are the same stretch of game time on any machine.
     url = (f"http://127.0.0.1:{server.server_address[1]}/rampjet.html?fixed=1"
+           + (f"&scale={args.scale}" if args.scale else "") +
            f"&config=https://127.0.0.1:{config.server_address[1]}")
 
     failures = []
@@ -245,24 +294,31 @@ def main():
         s = Session(browser, url)
         s.load()
         first_frame = browser.evaluate("Module.rjFirstFrameMs")
-        print(f"first frame {first_frame:.0f} ms after the page's start; renderer: " + browser.evaluate(
-            "(() => { const gl = document.createElement('canvas').getContext('webgl2');"
-            " const i = gl.getExtension('WEBGL_debug_renderer_info');"
-            " return gl.getParameter(i ? i.UNMASKED_RENDERER_WEBGL : gl.RENDERER); })()"))
+        renderer = renderer_name(browser)
+        print(f"first frame {first_frame:.0f} ms after the page's start; renderer: {renderer}")
         check(s.pref_int(ROUNDS_KEY) <= 0, "a fresh profile has played no round", failures)
         check(s.pref_string(FIRST_TIME_ID_KEY) == "045" and len(ConfigServer.requests) == 2,
               f"the configuration came from the other origin ({ConfigServer.requests})", failures)
         for culture, expected in N0_DESKTOP.items():
             got = [s.format_n0(v, culture) for v in N0_VALUES]
             check(got == expected, f"numbers in {culture} as on the desktop: {got}", failures)
+        # A software rasteriser draws fewer pixels than the page shows; a GPU draws them all.
+        scale = browser.evaluate("Module._rj_web_render_scale()")
+        software = any(word in renderer.lower() for word in ("swiftshader", "llvmpipe", "software"))
+        check(scale * scale * WIDTH * HEIGHT <= 270 * 480 + 1 if software else scale == 1,
+              f"render scale {scale:.3f} on {'a software' if software else 'a GPU'} renderer", failures)
+        drawn = (round(WIDTH * scale), round(HEIGHT * scale))
         check((browser.evaluate("Module._rj_web_screen_width()"), browser.evaluate("Module._rj_web_screen_height()"))
-              == (WIDTH, HEIGHT), "the screen is the page's size", failures)
+              == drawn, f"the screen is the page's size at the render scale {drawn}", failures)
 
         # The consent screen: the age toggle, then PLAY.
         s.tap(0.18, 0.525)
         s.run_frames(10)
         s.tap(0.5, 0.885)
         s.run_frames(30)
+        if args.measure:
+            measure_flight(s, args.measure)
+            return 0
         menu = s.screenshot(os.path.join(args.out, "web-menu.png"))
         print("menu: a frame takes %.1f ms, one every %.1f ms" % s.frame_times())
         check(share(menu, (0.75, 0.08, 1.0, 0.18), is_sky) > 0.5, "menu: sky at the top right", failures)
@@ -317,10 +373,10 @@ def main():
                      mobile=True, screenOrientation={"type": "landscapePrimary", "angle": 90})
         s.run_frames(3)
         size = (browser.evaluate("Module._rj_web_screen_width()"), browser.evaluate("Module._rj_web_screen_height()"))
-        area_width = round(WIDTH * viewport_shape()["portraitAspect"])
-        check(size == (area_width, WIDTH), f"after the rotation the screen is {size}, the game's area", failures)
+        area_width = round(drawn[0] * viewport_shape()["portraitAspect"])
+        check(size == (area_width, drawn[0]), f"after the rotation the screen is {size}, the game's area", failures)
         land = s.screenshot(os.path.join(args.out, "web-landscape.png"))
-        bar = (HEIGHT - area_width) / 2 / HEIGHT
+        bar = (drawn[1] - area_width) / 2 / drawn[1]
         check(min(share(land, (0.0, 0.0, bar - 0.01, 1.0), is_black),
                   share(land, (1.0 - bar + 0.01, 0.0, 1.0, 1.0), is_black)) > 0.99,
               "landscape: black bars at the sides", failures)

@@ -13,9 +13,9 @@ FrameRenderer::FrameRenderer(const FontSet& fonts, Hooks hooks) : hooks_(std::mo
 
 FrameRenderer::~FrameRenderer() { Detach(); }
 
-bool FrameRenderer::Init(int width, int height, int samples) {
+bool FrameRenderer::Init(int width, int height, int samples, int shadowMapSize) {
   samples_ = samples;
-  const bool shaders = scene_.Init();
+  const bool shaders = scene_.Init(shadowMapSize);
   return target_.Resize(width, height, samples_) && shaders;
 }
 

@@ -34,9 +34,10 @@ class FrameRenderer final : public EngineSystem {
   FrameRenderer(const FontSet& fonts, Hooks hooks);
   ~FrameRenderer() override;
 
-  /// Compiles shaders and makes a `width` × `height` target; false after
-  /// error logs if the driver refuses either.
-  bool Init(int width, int height, int samples);
+  /// Compiles shaders and makes a `width` × `height` target (and a shadow
+  /// map of `shadowMapSize` texels a side); false after error logs if the
+  /// driver refuses either.
+  bool Init(int width, int height, int samples, int shadowMapSize = SceneRenderer::kShadowMapSize);
   /// Follows a change of the window's drawable size.
   bool Resize(int width, int height);
   int width() const { return target_.width(); }

@@ -122,4 +122,12 @@ GLsizei MeshCache::BindFor(const MeshRenderer& renderer) {
   return Bind(renderer.primitive());
 }
 
+const void* MeshCache::KeyFor(const MeshRenderer& renderer) const {
+  if (const auto* filter = renderer.gameObject().GetComponent<MeshFilter>()) {
+    if (const std::shared_ptr<Mesh>& mesh = filter->sharedMesh()) return mesh.get();
+  }
+  const int i = static_cast<int>(renderer.primitive());
+  return i >= 0 && i < kShapes ? &meshes_[static_cast<size_t>(i)] : nullptr;
+}
+
 }  // namespace rj::desktop

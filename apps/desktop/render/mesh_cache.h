@@ -33,6 +33,8 @@ class MeshCache {
   GLsizei Bind(const std::shared_ptr<Mesh>& mesh);
   /// The vertex array of what `renderer` draws: its filter's mesh, else its shape.
   GLsizei BindFor(const MeshRenderer& renderer);
+  /// Equal for renderers that draw the same vertex array (binds nothing).
+  const void* KeyFor(const MeshRenderer& renderer) const;
 
  private:
   struct Gpu {

@@ -42,20 +42,28 @@ float FogFactor(float d) {
 }
 )";
 
+// Meshes are drawn instanced: each instance brings its model and normal
+// matrices and its colours (SceneRenderer::Instance).
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
 uniform mat4 uViewProj;
 uniform mat4 uView;
-uniform mat3 uNormal;
 out vec3 vNormal;
 out vec3 vWorld;
 out float vDistance;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vColor = aColor;
+  vEmission = aEmission;
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vDistance = length((uView * world).xyz);
   gl_Position = uViewProj * world;
 }
@@ -65,8 +73,8 @@ constexpr const char* kLitFragmentHead = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in float vDistance;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform vec3 uLightDir;    // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -109,16 +117,16 @@ void main() {
   float diffuse = max(facing, 0.0);
   if (diffuse > 0.0) diffuse *= Sunlit(n);
   vec3 ambient = uAmbient + uSkyLight * (0.5 + 0.5 * n.y);
-  vec3 c = RollOff(uColor.rgb * (ambient + uLightColor * diffuse)) + uEmission;
+  vec3 c = RollOff(vColor.rgb * (ambient + uLightColor * diffuse)) + vEmission;
   c = mix(uFogColor, c, FogFactor(vDistance));
-  fragColor = vec4(c, uColor.a);
+  fragColor = vec4(c, vColor.a);
 }
 )";
 
 constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uMatrix;   // light clip space from the mesh's own space
-void main() { gl_Position = uMatrix * vec4(aPosition, 1.0); }
+layout(location = 2) in mat4 aMatrix;   // light clip space from the mesh's own space
+void main() { gl_Position = aMatrix * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* kDepthFragment = R"(#version 330 core
@@ -282,7 +290,7 @@ Vector3 SceneRenderer::ShadowFocus(const Camera& camera) {
 bool SceneRenderer::InitShadowMap() {
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -311,7 +319,7 @@ void SceneRenderer::DrawShadowMap(Vector3 focus) {
   const Vector3 r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f).normalized();
   const Vector3 u = Vector3::Cross(f, r);
   // Move the map in whole texels so shadow edges do not crawl as the focus moves.
-  const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(kShadowMapSize);
+  const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(shadowMapSize_);
   const float fx = std::floor(Vector3::Dot(focus, r) / texel) * texel;
   const float fy = std::floor(Vector3::Dot(focus, u) / texel) * texel;
   const float fz = Vector3::Dot(focus, f);
@@ -326,7 +334,7 @@ void SceneRenderer::DrawShadowMap(Vector3 focus) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_VIEWPORT, viewport);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, shadowMapSize_, shadowMapSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -335,16 +343,18 @@ void SceneRenderer::DrawShadowMap(Vector3 focus) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   depth_.Use();
+  drawList_.clear();
   for (const MeshRenderer* mr : MeshRenderer::all()) {
     // See-through things (clouds, glass) cast no shadow.
     if (AlbedoOf(mr->material()).a < 0.999f) continue;
-    float model[16];
-    mr->transform().WorldMatrix(model);
-    const Mat4 mvp = lightMatrix_ * Mat4::FromArray(model);
-    glUniformMatrix4fv(depthMatrixU_, 1, GL_FALSE, mvp.m);
-    const GLsizei count = meshes_.BindFor(*mr);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    drawList_.push_back(mr);
   }
+  MakeBatches(drawList_, false);
+  for (Instance& instance : instances_) {
+    const Mat4 mvp = lightMatrix_ * Mat4::FromArray(instance.matrix);
+    std::copy(mvp.m, mvp.m + 16, instance.matrix);
+  }
+  DrawBatches(false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -356,19 +366,19 @@ SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
   if (effectVbo_) glDeleteBuffers(1, &effectVbo_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
-bool SceneRenderer::Init() {
+bool SceneRenderer::Init(int shadowMapSize) {
+  shadowMapSize_ = std::max(1, shadowMapSize);
   const std::string litFragment = std::string(kLitFragmentHead) + kFogFunction + kLitFragmentBody;
   const std::string effectFragment = std::string(kEffectFragmentHead) + kFogFunction + kEffectFragmentBody;
   bool ok = lit_.Build("lit", kLitVertex, litFragment.c_str());
   ok = sky_.Build("sky", kSkyVertex, kSkyFragment) && ok;
   ok = effect_.Build("effect", kEffectVertex, effectFragment.c_str()) && ok;
   depth_.Build("depth", kDepthVertex, kDepthFragment);
-  depthMatrixU_ = depth_.Uniform("uMatrix");
 
-  litU_ = {lit_.Uniform("uModel"),      lit_.Uniform("uViewProj"),  lit_.Uniform("uView"),
-           lit_.Uniform("uNormal"),     lit_.Uniform("uColor"),     lit_.Uniform("uEmission"),
+  litU_ = {lit_.Uniform("uViewProj"),  lit_.Uniform("uView"),
            lit_.Uniform("uLightDir"),   lit_.Uniform("uLightColor"), lit_.Uniform("uAmbient"),
            lit_.Uniform("uSkyLight"),   lit_.Uniform("uTwoSided"),  lit_.Uniform("uEye"),
            lit_.Uniform("uShadows"),    lit_.Uniform("uLightMatrix"), lit_.Uniform("uShadowMap"),
@@ -390,6 +400,7 @@ bool SceneRenderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, r)));
   glBindVertexArray(0);
+  glGenBuffers(1, &instanceVbo_);
   shadowsReady_ = InitShadowMap();
   return ok;
 }
@@ -561,26 +572,9 @@ void SceneRenderer::DrawMeshes(const Mat4& view, const Mat4& viewProj, Vector3 e
   glUniform3f(litU_.eye, eye.x, eye.y, eye.z);
   SetFogUniforms(litU_.fogMode, litU_.fogColor, litU_.fogParams);
 
-  auto drawOne = [&](const MeshRenderer& r) {
-    float model[16];
-    r.transform().WorldMatrix(model);
-    const Mat4 m = Mat4::FromArray(model);
-    float normal[9];
-    m.NormalMatrix(normal);
-    const Color c = AlbedoOf(r.material());
-    const Color e = r.material().GetColor("_EmissionColor");
-    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, m.m);
-    glUniformMatrix3fv(litU_.normal, 1, GL_FALSE, normal);
-    glUniform4f(litU_.color, c.r, c.g, c.b, c.a);
-    glUniform3f(litU_.emission, e.r, e.g, e.b);
-    const PrimitiveType p = r.primitive();
-    glUniform1i(litU_.twoSided, p == PrimitiveType::Quad || p == PrimitiveType::Plane ? 1 : 0);
-    const GLsizei count = meshes_.BindFor(r);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-  };
-
   // Opaque first, nearest first so hidden pixels fail the depth test before
-  // they are shaded; see-through ones after, farthest first.
+  // they are shaded; see-through ones after, farthest first. Neighbours in
+  // that order with the same mesh are drawn in one call.
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   opaque_.clear();
@@ -590,16 +584,92 @@ void SceneRenderer::DrawMeshes(const Mat4& view, const Mat4& viewProj, Vector3 e
     (AlbedoOf(r->material()).a < 0.999f ? transparent_ : opaque_).push_back({r, d});
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
-  for (const Sorted& o : opaque_) drawOne(*o.renderer);
+  drawList_.clear();
+  for (const Sorted& o : opaque_) drawList_.push_back(o.renderer);
+  MakeBatches(drawList_, true);
+  DrawBatches(true);
   if (transparent_.empty()) return;
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Sorted& t : transparent_) drawOne(*t.renderer);
+  drawList_.clear();
+  for (const Sorted& t : transparent_) drawList_.push_back(t.renderer);
+  MakeBatches(drawList_, true);
+  DrawBatches(true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void SceneRenderer::MakeBatches(const std::vector<const MeshRenderer*>& renderers, bool keepOrder, Color tint,
+                                bool opaque) {
+  batches_.clear();
+  instances_.resize(renderers.size());
+  members_.clear();
+  for (const MeshRenderer* r : renderers) {
+    const PrimitiveType p = r->primitive();
+    const Batch b{meshes_.KeyFor(*r), r, p == PrimitiveType::Quad || p == PrimitiveType::Plane, 0, 0};
+    const auto alike = [&b](const Batch& o) { return o.mesh == b.mesh && o.twoSided == b.twoSided; };
+    auto it = keepOrder ? (batches_.empty() || !alike(batches_.back()) ? batches_.end() : batches_.end() - 1)
+                        : std::find_if(batches_.begin(), batches_.end(), alike);
+    if (it == batches_.end()) it = batches_.insert(batches_.end(), b);
+    ++it->count;
+    members_.push_back(static_cast<std::uint32_t>(it - batches_.begin()));
+  }
+  // Each batch's instances lie together, in the order they were given.
+  std::uint32_t start = 0;
+  for (Batch& b : batches_) {
+    b.first = start;
+    start += b.count;
+    b.count = 0;
+  }
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    const MeshRenderer& r = *renderers[i];
+    Batch& b = batches_[members_[i]];
+    Instance& instance = instances_[b.first + b.count++];
+    r.transform().WorldMatrix(instance.matrix);
+    Mat4::FromArray(instance.matrix).NormalMatrix(instance.normal);
+    const Color c = AlbedoOf(r.material());
+    const Color e = r.material().GetColor("_EmissionColor");
+    const float color[4] = {c.r * tint.r, c.g * tint.g, c.b * tint.b, opaque ? 1.0f : c.a};
+    std::copy(color, color + 4, instance.color);
+    const float emission[3] = {e.r, e.g, e.b};
+    std::copy(emission, emission + 3, instance.emission);
+  }
+}
+
+void SceneRenderer::DrawBatches(bool lit) {
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+  // Slot, columns, components and offset of each instance attribute.
+  struct Attribute {
+    GLuint slot, columns;
+    GLint size;
+    size_t offset;
+  };
+  static constexpr Attribute kAttributes[] = {{kMatrixSlot, 4, 4, offsetof(Instance, matrix)},
+                                              {kNormalSlot, 3, 3, offsetof(Instance, normal)},
+                                              {kColorSlot, 1, 4, offsetof(Instance, color)},
+                                              {kEmissionSlot, 1, 3, offsetof(Instance, emission)}};
+  for (const Batch& b : batches_) {
+    if (lit) glUniform1i(litU_.twoSided, b.twoSided ? 1 : 0);
+    const GLsizei count = meshes_.BindFor(*b.renderer);
+    // The instance attributes are part of the mesh's vertex array: pointed at this batch's instances.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (const Attribute& a : kAttributes) {
+      for (GLuint i = 0; i < a.columns; ++i) {
+        const size_t offset = b.first * sizeof(Instance) + a.offset + i * static_cast<size_t>(a.size) * sizeof(float);
+        glEnableVertexAttribArray(a.slot + i);
+        glVertexAttribPointer(a.slot + i, a.size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(a.slot + i, 1);
+      }
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  }
 }
 
 void SceneRenderer::DrawEffects(const Mat4& view, const Mat4& viewProj, const Camera& camera) {
@@ -817,23 +887,9 @@ void SceneRenderer::DrawPreview(const ModelPreview& preview, int x, int y, int w
     glUniform1i(litU_.shadows, 0);
     glUniform3f(litU_.eye, eye.x, eye.y, eye.z);
     glUniform1i(litU_.fogMode, 0);
-    for (const MeshRenderer* mr : previewMeshes_) {
-      float model[16];
-      mr->transform().WorldMatrix(model);
-      const Mat4 m = Mat4::FromArray(model);
-      float normal[9];
-      m.NormalMatrix(normal);
-      const Color c = AlbedoOf(mr->material());
-      const Color e = mr->material().GetColor("_EmissionColor");
-      glUniformMatrix4fv(litU_.model, 1, GL_FALSE, m.m);
-      glUniformMatrix3fv(litU_.normal, 1, GL_FALSE, normal);
-      glUniform4f(litU_.color, c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f);
-      glUniform3f(litU_.emission, e.r, e.g, e.b);
-      const PrimitiveType p = mr->primitive();
-      glUniform1i(litU_.twoSided, p == PrimitiveType::Quad || p == PrimitiveType::Plane ? 1 : 0);
-      const GLsizei count = meshes_.BindFor(*mr);
-      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    }
+    // Its parts are opaque whatever their alpha.
+    MakeBatches(previewMeshes_, true, tint, true);
+    DrawBatches(true);
   } else if (effect_.valid()) {
     ribbons_.clear();
     particles_.clear();

@@ -13,6 +13,7 @@
 #include "render/gl_program.h"
 #include "render/mat4.h"
 #include "render/mesh_cache.h"
+#include "platform/math/vector.h"
 #include "render/ribbon.h"
 
 namespace rj {
@@ -33,8 +34,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   ~SceneRenderer();
 
-  /// Compiles the shaders; false (after error logs) when the driver refuses them.
-  bool Init();
+  /// Compiles the shaders and makes a shadow map of `shadowMapSize` texels
+  /// a side; false (after error logs) when the driver refuses the shaders.
+  bool Init(int shadowMapSize = kShadowMapSize);
   /// Draws every enabled camera, lowest depth first, into the bound
   /// framebuffer of `width` × `height` pixels. With no camera the frame is
   /// cleared to black.
@@ -55,8 +57,8 @@ class SceneRenderer {
   /// World direction the sunlight travels in (unit vector).
   static Vector3 SunDirection();
 
-  /// Side of the square shadow map in texels, and half the width of the
-  /// ground it covers in metres.
+  /// Side of the square shadow map in texels (unless Init is given another),
+  /// and half the width of the ground it covers in metres.
   static constexpr int kShadowMapSize = 1024;
   static constexpr float kShadowHalfExtent = 40.0f;
   /// Where the shadow map is centred for `camera`: what its live virtual
@@ -83,18 +85,46 @@ class SceneRenderer {
   /// view, centred on `center` in the camera plane spanned by `right` and `up`.
   void AppendPreviewEffects(Vector3 center, Vector3 right, Vector3 up, float halfLength, Vector3 eye);
 
+  /// Splits `renderers` (in drawing order) into batches_ of the same mesh,
+  /// and lays out their instances_ batch by batch, members in their given
+  /// order. With `keepOrder` a batch holds neighbours only, so everything is
+  /// drawn in the given order (what overlaps shows the same); without, all of
+  /// a mesh's renderers go into one batch (depth only). Colours are multiplied
+  /// by `tint`; `opaque` draws them at full alpha.
+  void MakeBatches(const std::vector<const MeshRenderer*>& renderers, bool keepOrder, Color tint = Color::white(),
+                   bool opaque = false);
+  /// Uploads instances_ and draws each batch in one instanced call, setting
+  /// the lit shader's two-sidedness first when `lit`.
+  void DrawBatches(bool lit);
+
+  /// Instance attribute slots: the matrix (4 columns), the normal matrix (3 columns), the colours.
+  static constexpr GLuint kMatrixSlot = 2, kNormalSlot = 6, kColorSlot = 9, kEmissionSlot = 10;
+  struct Instance {
+    float matrix[16];  // column-major: world from the mesh (lit), light clip space from the mesh (depth)
+    float normal[9];
+    float color[4];
+    float emission[3];
+  };
+  struct Batch {
+    const void* mesh;
+    const MeshRenderer* renderer;  // the first member: which mesh to bind
+    bool twoSided;
+    std::uint32_t first, count;  // its instances in instances_
+  };
+
   GlProgram lit_, sky_, effect_, depth_;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowMapSize_ = kShadowMapSize;
   bool shadowsReady_ = false;
   Mat4 lightMatrix_;
-  GLint depthMatrixU_ = -1;
+  GLuint instanceVbo_ = 0;
   MeshCache meshes_;
   GLuint emptyVao_ = 0;
   GLuint effectVao_ = 0, effectVbo_ = 0;
   GLsizeiptr effectCapacity_ = 0;
 
   struct LitUniforms {
-    GLint model, viewProj, view, normal, color, emission, lightDir, lightColor, ambient, skyLight, twoSided, eye;
+    GLint viewProj, view, lightDir, lightColor, ambient, skyLight, twoSided, eye;
     GLint shadows, lightMatrix, shadowMap;
     GLint fogMode, fogColor, fogParams;
   } litU_{};
@@ -112,6 +142,10 @@ class SceneRenderer {
     float distance;  // squared, from the eye
   };
   std::vector<Sorted> opaque_, transparent_;
+  std::vector<const MeshRenderer*> drawList_;
+  std::vector<Batch> batches_;
+  std::vector<Instance> instances_;
+  std::vector<std::uint32_t> members_;
   std::vector<EffectVertex> ribbons_, particles_;
   std::vector<RibbonPoint> points_;
   std::vector<const MeshRenderer*> previewMeshes_;
