@@ -33,6 +33,88 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return owner0 == 0 || owner0 != owner1;
 }
 
+namespace {
+
+// A body's compound revision counts its changes of children; other shapes never change.
+int ShapeRevision(const btCollisionShape* shape) {
+  return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+}
+
+bool IsEmptyBody(const btCollisionObject* o) {
+  return o->getUserIndex2() == kObjectBody &&
+         static_cast<const btCompoundShape*>(o->getCollisionShape())->getNumChildShapes() == 0;
+}
+
+bool IsTrigger(const btCollisionObject* o) {
+  return o->getUserIndex2() == kObjectCollider && static_cast<const ColliderRec*>(o->getUserPointer())->settings.isTrigger;
+}
+
+bool SameTransform(const btTransform& x, const btTransform& y) {
+  return x.getOrigin() == y.getOrigin() && x.getBasis()[0] == y.getBasis()[0] && x.getBasis()[1] == y.getBasis()[1] &&
+         x.getBasis()[2] == y.getBasis()[2];
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(&Dispatcher::NearCallback);
+}
+
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                           btDispatcher* dispatcher) {
+  testing_.clear();
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  std::sort(testing_.begin(), testing_.end(), [](const TriggerPairState& x, const TriggerPairState& y) {
+    return std::tie(x.proxy0, x.proxy1) < std::tie(y.proxy0, y.proxy1);
+  });
+  std::swap(tested_, testing_);
+}
+
+Dispatcher::TriggerPairState Dispatcher::StateOf(const btBroadphasePair& pair) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  TriggerPairState s;
+  s.proxy0 = pair.m_pProxy0->m_uniqueId;
+  s.proxy1 = pair.m_pProxy1->m_uniqueId;
+  s.pose0 = o0->getWorldTransform();
+  s.pose1 = o1->getWorldTransform();
+  s.shape0 = o0->getCollisionShape();
+  s.shape1 = o1->getCollisionShape();
+  s.revision0 = ShapeRevision(s.shape0);
+  s.revision1 = ShapeRevision(s.shape1);
+  return s;
+}
+
+void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+  auto& d = static_cast<Dispatcher&>(base);
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (IsEmptyBody(o0) || IsEmptyBody(o1)) {
+    // Whatever the pair found while the body had a shape ends with it.
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      d.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
+  if (!IsTrigger(o0) && !IsTrigger(o1)) {
+    btCollisionDispatcher::defaultNearCallback(pair, base, info);
+    return;
+  }
+  const TriggerPairState now = StateOf(pair);
+  const auto last = std::lower_bound(d.tested_.begin(), d.tested_.end(), now, [](const TriggerPairState& x, const TriggerPairState& y) {
+    return std::tie(x.proxy0, x.proxy1) < std::tie(y.proxy0, y.proxy1);
+  });
+  const bool unchanged = pair.m_algorithm && last != d.tested_.end() && last->proxy0 == now.proxy0 &&
+                         last->proxy1 == now.proxy1 && SameTransform(last->pose0, now.pose0) &&
+                         SameTransform(last->pose1, now.pose1) && last->shape0 == now.shape0 &&
+                         last->shape1 == now.shape1 && last->revision0 == now.revision0 &&
+                         last->revision1 == now.revision1;
+  if (!unchanged) btCollisionDispatcher::defaultNearCallback(pair, base, info);
+  d.testing_.push_back(now);
+}
+
 bool PairLess(const PairEntry& x, const PairEntry& y) {
   return std::tie(x.a, x.b, x.trigger) < std::tie(y.a, y.b, y.trigger);
 }

@@ -19,104 +19,6 @@ namespace {
 
 constexpr float kMaxRayLength = 1e6f;
 
-struct ClosestHit : btCollisionWorld::RayResultCallback {
-  const PhysicsWorld::Impl* w = nullptr;
-  btVector3 from, to;
-  uint32_t layerMask = 0xffffffffu;
-  bool includeTriggers = true;
-  const ColliderRec* hitCollider = nullptr;
-  btVector3 normal{0, 0, 0};
-
-  bool Accepts(const ColliderRec& c) const {
-    if (!c.enabled) return false;
-    if (c.settings.isTrigger && !includeTriggers) return false;
-    const int layer = c.settings.layer;
-    if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return false;
-    return true;
-  }
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex2() == detail::kObjectCollider) return Accepts(*static_cast<const ColliderRec*>(o->getUserPointer()));
-    return o->getUserIndex2() == detail::kObjectBody;
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    const ColliderRec* c = w->ColliderOf(r.m_collisionObject, child);
-    if (!c || !Accepts(*c) || w->ContainsPoint(*c, from)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    hitCollider = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-};
-
-}  // namespace
-
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RayResult& hit,
-                           uint32_t layerMask, bool includeTriggers) const {
-  const Vector3 dir = direction.normalized();
-  if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
-  const float length = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRayLength) : kMaxRayLength;
-  ClosestHit cb;
-  cb.w = impl_.get();
-  cb.from = detail::ToBt(origin);
-  cb.to = detail::ToBt(origin + dir * length);
-  cb.layerMask = layerMask;
-  cb.includeTriggers = includeTriggers;
-  // Meshes are one-sided, as the level's ramps and ground expect.
-  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  impl_->world.rayTest(cb.from, cb.to, cb);
-  if (!cb.hitCollider) return false;
-  hit.collider = cb.hitCollider->id;
-  hit.body = cb.hitCollider->body;
-  hit.userData = cb.hitCollider->settings.userData;
-  hit.distance = cb.m_closestHitFraction * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = detail::FromBt(cb.normal.normalized());
-  return true;
-}
-
-void detail::WheelRaycaster::GatherCandidates() {
-  // Bullet has placed every wheel's ray before it casts the first one.
-  struct Collect : btBroadphaseAabbCallback {
-    const BodyRec* chassis;
-    std::vector<btCollisionObject*>* out;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      const int kind = o->getUserIndex2();
-      if (o != chassis->rb.get() && o->hasContactResponse() && (kind == kObjectBody || kind == kObjectCollider)) {
-        out->push_back(o);
-      }
-      return true;
-    }
-  };
-  candidates.clear();
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
-    const btWheelInfo& w = vehicle->getWheelInfo(i);
-    const btVector3& from = w.m_raycastInfo.m_hardPointWS;
-    const btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
-    lo.setMin(from);
-    lo.setMin(to);
-    hi.setMax(from);
-    hi.setMax(to);
-  }
-  Collect cb;
-  cb.chassis = chassis;
-  cb.out = &candidates;
-  world->world.getBroadphase()->aabbTest(lo, hi, cb);
-  // The broadphase's order depends on its tree; ours must not.
-  std::sort(candidates.begin(), candidates.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-    return a->getBroadphaseHandle()->m_uniqueId < b->getBroadphaseHandle()->m_uniqueId;
-  });
-}
-
-namespace {
-
 // Ray against a box given by its world transform and half extents; `fraction` along from→to.
 // A ray starting inside reports fraction 0, facing back along the ray.
 bool RayBox(const btTransform& t, const btVector3& halfExtents, const btVector3& from, const btVector3& to,
@@ -189,7 +91,173 @@ bool RayHull(const btTransform& t, const std::vector<std::array<float, 4>>& plan
   return true;
 }
 
+// A ray against an object whose faces are known (boxes, and convex hulls with their planes),
+// grown by `grow` on every side: false when the object has none, else `hit` tells whether the
+// ray meets it. An exact test of the faces is far cheaper than Bullet's convex cast.
+bool RayFaces(const PhysicsWorld::Impl& w, const btCollisionObject* o, const btVector3& from, const btVector3& to,
+              float grow, bool& hit, float& fraction, btVector3& normal) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const btVector3 halfExtents = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    hit = RayBox(o->getWorldTransform(), halfExtents + btVector3(grow, grow, grow), from, to, fraction, normal);
+    return true;
+  }
+  if (shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) return false;
+  const ColliderRec* hull = w.ColliderOf(o, 0);
+  if (!hull || hull->hullPlanes.empty()) return false;
+  hit = RayHull(o->getWorldTransform(), hull->hullPlanes, shape->getMargin() + grow, from, to, fraction, normal);
+  return true;
+}
+
+struct ClosestHit : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::Impl* w = nullptr;
+  btVector3 from, to;
+  uint32_t layerMask = 0xffffffffu;
+  bool includeTriggers = true;
+  const ColliderRec* hitCollider = nullptr;
+  btVector3 normal{0, 0, 0};
+
+  bool Accepts(const ColliderRec& c) const {
+    if (!c.enabled) return false;
+    if (c.settings.isTrigger && !includeTriggers) return false;
+    const int layer = c.settings.layer;
+    if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return false;
+    return true;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex2() == detail::kObjectCollider) return Accepts(*static_cast<const ColliderRec*>(o->getUserPointer()));
+    return o->getUserIndex2() == detail::kObjectBody;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    const ColliderRec* c = w->ColliderOf(r.m_collisionObject, child);
+    if (!c || !Accepts(*c) || w->ContainsPoint(*c, from)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hitCollider = c;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+// Bullet's convex cast stops within 1 mm of a shape; faces grown by more than that bound
+// every hit it can report.
+constexpr float kConvexCastReach = 0.01f;
+
+// Walks the broadphase along a ray as Bullet's own world ray test does, leaving out the
+// objects whose hits the query would reject or that the ray cannot reach before its closest
+// hit so far.
+struct RayWalk : btBroadphaseRayCallback {
+  const PhysicsWorld::Impl& w;
+  ClosestHit& cb;
+  btTransform fromT, toT;
+
+  RayWalk(const PhysicsWorld::Impl& world, ClosestHit& hit) : w(world), cb(hit) {
+    fromT = btTransform(btQuaternion::getIdentity(), cb.from);
+    toT = btTransform(btQuaternion::getIdentity(), cb.to);
+    const btVector3 dir = (cb.to - cb.from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(cb.to - cb.from);
+  }
+
+  // Every collider of the object holds the ray's origin: its hits are all rejected.
+  bool HoldsOrigin(const btCollisionObject* o) const {
+    if (o->getUserIndex2() == detail::kObjectCollider) {
+      return w.ContainsPoint(*static_cast<const ColliderRec*>(o->getUserPointer()), cb.from);
+    }
+    const BodyRec* b = w.BodyOf(o);
+    if (!b) return false;
+    return std::all_of(b->children.begin(), b->children.end(),
+                       [&](uint32_t index) { return w.ContainsPoint(*w.colliders.At(index), cb.from); });
+  }
+
+  bool CannotHit(const btCollisionObject* o) const {
+    if (HoldsOrigin(o)) return true;
+    bool hit;
+    float fraction;
+    btVector3 normal;
+    if (!RayFaces(w, o, cb.from, cb.to, kConvexCastReach, hit, fraction, normal)) return false;
+    return !hit || fraction >= cb.m_closestHitFraction;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == 0.0f) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (cb.needsCollision(o->getBroadphaseHandle()) && !CannotHit(o)) {
+      btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+    return true;
+  }
+};
+
 }  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RayResult& hit,
+                           uint32_t layerMask, bool includeTriggers) const {
+  const Vector3 dir = direction.normalized();
+  if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+  const float length = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRayLength) : kMaxRayLength;
+  ClosestHit cb;
+  cb.w = impl_.get();
+  cb.from = detail::ToBt(origin);
+  cb.to = detail::ToBt(origin + dir * length);
+  cb.layerMask = layerMask;
+  cb.includeTriggers = includeTriggers;
+  // Meshes are one-sided, as the level's ramps and ground expect.
+  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  RayWalk walk(*impl_, cb);
+  impl_->world.getBroadphase()->rayTest(cb.from, cb.to, walk);
+  if (!cb.hitCollider) return false;
+  hit.collider = cb.hitCollider->id;
+  hit.body = cb.hitCollider->body;
+  hit.userData = cb.hitCollider->settings.userData;
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = detail::FromBt(cb.normal.normalized());
+  return true;
+}
+
+void detail::WheelRaycaster::GatherCandidates() {
+  // Bullet has placed every wheel's ray before it casts the first one.
+  struct Collect : btBroadphaseAabbCallback {
+    const BodyRec* chassis;
+    std::vector<btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      const int kind = o->getUserIndex2();
+      if (o != chassis->rb.get() && o->hasContactResponse() && (kind == kObjectBody || kind == kObjectCollider)) {
+        out->push_back(o);
+      }
+      return true;
+    }
+  };
+  candidates.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle->getWheelInfo(i);
+    const btVector3& from = w.m_raycastInfo.m_hardPointWS;
+    const btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+  }
+  Collect cb;
+  cb.chassis = chassis;
+  cb.out = &candidates;
+  world->world.getBroadphase()->aabbTest(lo, hi, cb);
+  // The broadphase's order depends on its tree; ours must not.
+  std::sort(candidates.begin(), candidates.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getBroadphaseHandle()->m_uniqueId < b->getBroadphaseHandle()->m_uniqueId;
+  });
+}
 
 void* detail::WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   struct WheelHit : btCollisionWorld::ClosestRayResultCallback {
@@ -210,18 +278,10 @@ void* detail::WheelRaycaster::castRay(const btVector3& from, const btVector3& to
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
   for (btCollisionObject* o : candidates) {
-    const btCollisionShape* shape = o->getCollisionShape();
-    // Boxes and static hulls with known faces (ground and ramp pieces): an exact test of their
-    // faces is far cheaper than Bullet's convex cast.
-    const ColliderRec* hull = shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE ? world->ColliderOf(o, 0) : nullptr;
-    if (hull && hull->hullPlanes.empty()) hull = nullptr;
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE || hull) {
-      float fraction;
-      btVector3 normal;
-      const bool hit =
-          hull ? RayHull(o->getWorldTransform(), hull->hullPlanes, shape->getMargin(), from, to, fraction, normal)
-               : RayBox(o->getWorldTransform(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
-                        from, to, fraction, normal);
+    bool hit;
+    float fraction;
+    btVector3 normal;
+    if (RayFaces(*world, o, from, to, 0.0f, hit, fraction, normal)) {
       if (hit && fraction < cb.m_closestHitFraction) {
         cb.m_closestHitFraction = fraction;
         cb.m_collisionObject = o;
@@ -231,7 +291,7 @@ void* detail::WheelRaycaster::castRay(const btVector3& from, const btVector3& to
       }
       continue;
     }
-    btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), cb);
+    btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
   }
   hits.push_back(cb.hasHit() && cb.hitCollider ? cb.hitCollider->id : ColliderId{});
   if (!cb.hasHit()) return nullptr;

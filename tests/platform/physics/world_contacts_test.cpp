@@ -108,6 +108,51 @@ TEST(WorldContacts, DisablingOrDestroyingAnOverlappingColliderEndsItsPairs) {
   }
 }
 
+TEST(WorldContacts, SleepingBodyInATriggerStaysUntilEitherChanges) {
+  // A trigger's pair is tested again only when a pose or shape changed: every way of changing
+  // one without waking the body must still end the overlap. Each change leaves the ball 3 cm
+  // off the box's edge, where their bounds still overlap.
+  struct Row {
+    const char* change;
+    void (*apply)(WorldFixture&, ColliderId zone, BodyId ball, ColliderId ballCollider);
+    bool exitFromStep;  // false: the exit goes to the caller of the change
+  };
+  const Row rows[] = {
+      {"nothing", nullptr, false},
+      {"trigger moved", [](WorldFixture& f, ColliderId z, BodyId, ColliderId) { f.world.SetColliderPose(z, {0.7f, -0.7f, 0}, {}); },
+       true},
+      {"trigger shrunk", [](WorldFixture& f, ColliderId z, BodyId, ColliderId) { f.world.SetColliderShape(z, Box({0.02f, 0.02f, 0.02f})); },
+       true},
+      {"body moved", [](WorldFixture& f, ColliderId, BodyId b, ColliderId) { f.world.SetBodyPose(b, {-0.4f, 0.7f, 0}, {}); }, true},
+      {"collider moved on the body",
+       [](WorldFixture& f, ColliderId, BodyId, ColliderId c) { f.world.SetColliderPose(c, {-0.4f, 0.7f, 0}, {}); }, true},
+      {"body lost its shape",
+       [](WorldFixture& f, ColliderId, BodyId, ColliderId c) { f.world.SetColliderEnabled(c, false); }, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.change);
+    WorldFixture f({0, 0, 0});
+    const ColliderId zone = f.Collider(Box({0.5f, 0.5f, 0.5f}), {0.3f, 0, 0}, {}, true);
+    const BodyId ball = f.Body({});
+    const ColliderId ballCollider = f.Collider(Sphere(0.25f), {}, ball);
+    f.Step();
+    f.world.Sleep(ball);
+    f.Simulate(0.1f);
+    ASSERT_TRUE(f.world.IsSleeping(ball));
+    EXPECT_EQ(f.Count(T::TriggerStay), 5);
+    f.events.clear();
+    if (r.apply) r.apply(f, zone, ball, ballCollider);
+    f.Simulate(0.1f);
+    if (!r.apply) {
+      EXPECT_EQ(f.Count(T::TriggerStay), 5);
+      continue;
+    }
+    EXPECT_EQ(f.Count(T::TriggerExit), r.exitFromStep ? 1 : 0);
+    EXPECT_EQ(f.Count(T::TriggerStay), 0);
+    EXPECT_EQ(f.Count(T::TriggerEnter), 0);
+  }
+}
+
 TEST(WorldContacts, CollisionReportsContactsWithNormalsTowardsA) {
   WorldFixture f({0, -9.81f, 0});
   const ColliderId floor = f.Floor();

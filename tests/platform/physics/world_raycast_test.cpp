@@ -66,6 +66,39 @@ TEST(WorldRaycast, SkipsCollidersContainingTheOrigin) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
+TEST(WorldRaycast, BodyHoldingTheOriginInOnePartIsHitByAnother) {
+  WorldFixture f;
+  f.Floor(-5);
+  const BodyId car = f.Body({0, 0, 0});
+  f.Collider(Box({1, 0.5f, 1}), {}, car);
+  const ColliderId hook = f.Collider(Box({0.2f, 0.2f, 0.2f}), {0, -2, 0}, car);
+  RayResult hit;
+  ASSERT_TRUE(f.world.Raycast({0, 0, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, hook);
+  EXPECT_NEAR(hit.distance, 1.8f, 1e-3f);
+}
+
+TEST(WorldRaycast, RayAlongAHullHitsItWithinItsMarginOnly) {
+  // A 2 m cube hull, its margin 1 cm; a ray level with its top, just above it.
+  ShapeSettings cube;
+  cube.type = ShapeType::ConvexHull;
+  for (float x : {-1.0f, 1.0f}) {
+    for (float y : {-1.0f, 1.0f}) {
+      for (float z : {-1.0f, 1.0f}) cube.mesh.vertices.push_back({x, y, z});
+    }
+  }
+  struct Row {
+    float above;
+    bool hits;
+  };
+  for (Row r : {Row{0.005f, true}, Row{0.03f, false}}) {
+    WorldFixture f;
+    f.Collider(cube);
+    RayResult hit;
+    EXPECT_EQ(f.world.Raycast({-5, 1 + r.above, 0}, {1, 0, 0}, 20, hit), r.hits) << r.above;
+  }
+}
+
 TEST(WorldRaycast, RayFromInsideTheRampHitsTheGroundBelow) {
   // A mesh is one-sided (its bottom faces away from the ray); a hull contains the origin.
   for (ShapeType type : {ShapeType::TriangleMesh, ShapeType::ConvexHull}) {

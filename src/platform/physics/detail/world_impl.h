@@ -163,6 +163,31 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's dispatcher, testing only the pairs whose test can find something new. A body
+/// without a solid collider touches nothing. A trigger's pair depends on nothing but the two
+/// objects' poses and shapes: while neither has changed since the pair was last tested, its
+/// contacts stay as they were (Bullet's manifold would only be refreshed into itself).
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  explicit Dispatcher(btCollisionConfiguration* config);
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+
+ private:
+  /// What a trigger pair's last test saw; proxy ids are never reused within a world.
+  struct TriggerPairState {
+    int proxy0 = 0, proxy1 = 0;
+    btTransform pose0, pose1;
+    const btCollisionShape* shape0 = nullptr;
+    const btCollisionShape* shape1 = nullptr;
+    int revision0 = 0, revision1 = 0;
+  };
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  static TriggerPairState StateOf(const btBroadphasePair& pair);
+  /// Trigger pairs of the previous pass (sorted by proxy ids) and of the current one.
+  std::vector<TriggerPairState> tested_, testing_;
+};
+
 /// Bullet's world with two per-step chores narrowed to what can have changed. Kinematic bodies
 /// and trigger objects only move when this library places them, and it re-bounds them right
 /// then, so the step re-bounds only the bodies Bullet moves itself. A kinematic body's velocity
@@ -195,7 +220,7 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  detail::Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
