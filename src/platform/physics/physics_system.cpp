@@ -323,13 +323,35 @@ void PhysicsSystem::SyncIn() {
     world_->SetBodyPose(r->body_, t.position(), t.rotation());
     r->version_ = version;
   }
+  // A collider or wheel that moved only with its body (the body moved or turned, nothing
+  // between them changed, nothing on the body's chain was scaled or re-parented) keeps its
+  // place on the body: the body's new pose carries it.
+  auto movedWithBody = [this](const Transform& t, std::uint64_t synced, BodyId body) {
+    const Rigidbody* r = RigidbodyFor(body);
+    if (r == nullptr) return false;
+    const Transform& bodyTransform = r->transform();
+    return t.versionBelow(bodyTransform) <= synced && bodyTransform.scaleVersion() <= synced;
+  };
   for (Collider* c : colliders_) {
     // The cheap test first: most colliders did not move since the last step.
-    if (c->transform().version() == c->version_ && c->gameObject().layer() == c->layer_) continue;
+    const std::uint64_t version = c->transform().version();
+    if (c->gameObject().layer() == c->layer_) {
+      if (version == c->version_) continue;
+      if (c->id_ && movedWithBody(c->transform(), c->version_, world_->ColliderBody(c->id_))) {
+        c->version_ = version;
+        continue;
+      }
+    }
     if (world_->ColliderEnabled(c->id_)) SyncCollider(*c, false);
   }
   for (WheelCollider* w : wheels_) {
     if (!w->isActiveAndEnabled()) continue;
+    const std::uint64_t version = w->transform().version();
+    if (version != w->version_ && w->wheel_ && world_->IsValid(w->wheel_) &&
+        movedWithBody(w->transform(), w->version_, world_->WheelBody(w->wheel_))) {
+      w->version_ = version;
+      continue;
+    }
     SyncWheel(*w, false);
     // Told once, at the first step it cannot take part in (a Rigidbody may still be added
     // after the wheels).
