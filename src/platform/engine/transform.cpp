@@ -323,11 +323,7 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
   SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-std::uint64_t Transform::version() const {
-  std::uint64_t v = stamp_;
-  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->stamp_);
-  return v;
-}
+std::uint64_t Transform::latestVersion() { return g_stamp; }
 
 std::uint64_t Transform::versionBelow(const Transform& ancestor) const {
   std::uint64_t v = 0;

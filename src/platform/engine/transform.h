@@ -103,7 +103,13 @@ class Transform {
   /// Counter that grows whenever the world pose of this transform may have
   /// changed (a local change here or on any ancestor, or a re-parent). Compare
   /// with a stored value to detect moves made by someone else.
-  std::uint64_t version() const;
+  std::uint64_t version() const {
+    std::uint64_t v = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = v < t->stamp_ ? t->stamp_ : v;
+    return v;
+  }
+  /// The newest version of any transform: unchanged while no transform changes.
+  static std::uint64_t latestVersion();
   /// The same counter over this transform and its ancestors below `ancestor`
   /// (the whole chain when `ancestor` is not one of them): what moved this
   /// transform relative to `ancestor`.

@@ -261,5 +261,22 @@ TEST_F(Components, ChildColliderOfAMovingBodyFollowsChangesBelowAndScaleAbove) {
   }
 }
 
+TEST_F(Components, LayerOrPoseChangedAfterQuietStepsReachesTheCollider) {
+  // Steps in which nothing moves take nothing in; the first change after them still counts.
+  GameObject& box = Make("Box");
+  box.AddComponent<BoxCollider>();
+  Steps(3);
+  box.SetLayer(Physics::IgnoreRaycastLayer);
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 100.0f));
+  box.SetLayer(0);
+  Steps(2);
+  box.transform().SetPosition({0, 2, 0});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace rj
