@@ -24,6 +24,9 @@ namespace {
 
 rj::Engine& engine() { return rj::Engine::Instance(); }
 void Frame() { engine().Step(engine().framePeriod()); }
+// The measured frame, kept out of line so that a profile tells it from the
+// frames that set a flight up.
+[[gnu::noinline]] void MeasuredFrame() { Frame(); }
 
 /// A fresh game in a scratch data folder, run up to MainGame's menu.
 /// `jetpackLevel` gives long flights for the flying-frame measures.
@@ -140,7 +143,7 @@ void BM_FlyingFrame(benchmark::State& state) {
     const rj::PhysicsWorld::StepTiming physicsBefore = rj::PhysicsSystem::Instance().world().stepTiming();
     const long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
-    Frame();
+    MeasuredFrame();
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long made = bench::Allocations() - before;
     allocations += made;

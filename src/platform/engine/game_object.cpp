@@ -31,13 +31,20 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 
 Scene& GameObject::scene() const { return *scene_; }
 
+namespace {
+std::uint64_t g_layerChanges = 0;
+}  // namespace
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
     return;
   }
+  if (layer_ != layer) ++g_layerChanges;
   layer_ = layer;
 }
+
+std::uint64_t GameObject::layerChanges() { return g_layerChanges; }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

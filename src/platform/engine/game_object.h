@@ -46,6 +46,8 @@ class GameObject final : public Object {
   /// Layer number in [0, 31]; out-of-range values are refused with an error log.
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  /// Counter that grows whenever any game object's layer changes.
+  static std::uint64_t layerChanges();
 
   /// Sets the object's own active flag; runs Awake/OnEnable or OnDisable for
   /// the parts of the hierarchy whose activeInHierarchy changes.

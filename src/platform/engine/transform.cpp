@@ -113,6 +113,7 @@ void Transform::SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
   Changed();
+  scaleStamp_ = stamp_;
 }
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   localPosition_ = p;
@@ -273,6 +274,7 @@ void Transform::SetParentInternal(Transform* newParent, bool worldPositionStays)
   }
   dirty_ = false;  // force the walk below to reach every descendant
   Changed();
+  scaleStamp_ = stamp_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -321,9 +323,17 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
   SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-std::uint64_t Transform::version() const {
-  std::uint64_t v = stamp_;
-  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->stamp_);
+std::uint64_t Transform::latestVersion() { return g_stamp; }
+
+std::uint64_t Transform::versionBelow(const Transform& ancestor) const {
+  std::uint64_t v = 0;
+  for (const Transform* t = this; t && t != &ancestor; t = t->parent_) v = std::max(v, t->stamp_);
+  return v;
+}
+
+std::uint64_t Transform::scaleVersion() const {
+  std::uint64_t v = 0;
+  for (const Transform* t = this; t; t = t->parent_) v = std::max(v, t->scaleStamp_);
   return v;
 }
 

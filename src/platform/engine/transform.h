@@ -103,7 +103,21 @@ class Transform {
   /// Counter that grows whenever the world pose of this transform may have
   /// changed (a local change here or on any ancestor, or a re-parent). Compare
   /// with a stored value to detect moves made by someone else.
-  std::uint64_t version() const;
+  std::uint64_t version() const {
+    std::uint64_t v = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = v < t->stamp_ ? t->stamp_ : v;
+    return v;
+  }
+  /// The newest version of any transform: unchanged while no transform changes.
+  static std::uint64_t latestVersion();
+  /// The same counter over this transform and its ancestors below `ancestor`
+  /// (the whole chain when `ancestor` is not one of them): what moved this
+  /// transform relative to `ancestor`.
+  std::uint64_t versionBelow(const Transform& ancestor) const;
+  /// Counter that grows whenever the scale of this transform or an ancestor is
+  /// set, or one of them is re-parented: the changes that alter the world frame
+  /// other than by moving or turning it.
+  std::uint64_t scaleVersion() const;
   /// Local-to-world matrix, 4x4 column-major (out[12..14] is the position).
   void WorldMatrix(float out[16]) const;
 
@@ -125,6 +139,7 @@ class Transform {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
+  std::uint64_t scaleStamp_ = 0;
 
   // Cached world values; valid while !dirty_.
   mutable bool dirty_ = true;

@@ -49,6 +49,15 @@ void ForEachReceiver(std::vector<Handle<Component>>& out, GameObject& self, Rigi
   }
 }
 
+// The transforms' and layers' counters when every collider had taken in the scene: while
+// both stand still, no collider has anything to read from its transform or layer.
+struct SceneStamp {
+  std::uint64_t transforms = ~0ull;
+  std::uint64_t layers = ~0ull;
+  static SceneStamp Now() { return {Transform::latestVersion(), GameObject::layerChanges()}; }
+  bool operator==(const SceneStamp&) const = default;
+};
+SceneStamp g_synced;  // the one PhysicsSystem's
 }  // namespace
 
 PhysicsSystem& PhysicsSystem::Instance() {
@@ -70,6 +79,7 @@ void PhysicsSystem::OnEngineReset() {
   colliderById_.clear();
   world_ = std::make_unique<PhysicsWorld>();
   queriesHitTriggers_ = true;
+  g_synced = {};
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const {
@@ -314,7 +324,18 @@ void PhysicsSystem::ResolveOwners() {
 
 // ---- Stepping -----------------------------------------------------------------------------
 
+
 void PhysicsSystem::SyncIn() {
+  // A collider or wheel that moved only with its body (the body moved or turned, nothing
+  // between them changed, nothing on the body's chain was scaled or re-parented) keeps its
+  // place on the body: the body's new pose carries it.
+  auto movedWithBody = [this](const Transform& t, std::uint64_t synced, BodyId body) {
+    const Rigidbody* r = RigidbodyFor(body);
+    if (r == nullptr) return false;
+    const Transform& bodyTransform = r->transform();
+    return t.versionBelow(bodyTransform) <= synced && bodyTransform.scaleVersion() <= synced;
+  };
+  // Bodies every step: one under a body that moved is carried along by the write-back.
   for (Rigidbody* r : bodies_) {
     if (!r->isActiveAndEnabled()) continue;
     const Transform& t = r->transform();
@@ -323,13 +344,30 @@ void PhysicsSystem::SyncIn() {
     world_->SetBodyPose(r->body_, t.position(), t.rotation());
     r->version_ = version;
   }
-  for (Collider* c : colliders_) {
-    // The cheap test first: most colliders did not move since the last step.
-    if (c->transform().version() == c->version_ && c->gameObject().layer() == c->layer_) continue;
-    if (world_->ColliderEnabled(c->id_)) SyncCollider(*c, false);
+  // Colliders only when a transform or a layer changed since the last step's write-back,
+  // which moves colliders only with their bodies.
+  if (!(g_synced == SceneStamp::Now())) {
+    for (Collider* c : colliders_) {
+      // The cheap test first: most colliders did not move since the last step.
+      const std::uint64_t version = c->transform().version();
+      if (c->gameObject().layer() == c->layer_) {
+        if (version == c->version_) continue;
+        if (c->id_ && movedWithBody(c->transform(), c->version_, world_->ColliderBody(c->id_))) {
+          c->version_ = version;
+          continue;
+        }
+      }
+      if (world_->ColliderEnabled(c->id_)) SyncCollider(*c, false);
+    }
   }
   for (WheelCollider* w : wheels_) {
     if (!w->isActiveAndEnabled()) continue;
+    const std::uint64_t version = w->transform().version();
+    if (version != w->version_ && w->wheel_ && world_->IsValid(w->wheel_) &&
+        movedWithBody(w->transform(), w->version_, world_->WheelBody(w->wheel_))) {
+      w->version_ = version;
+      continue;
+    }
     SyncWheel(*w, false);
     // Told once, at the first step it cannot take part in (a Rigidbody may still be added
     // after the wheels).
@@ -363,8 +401,11 @@ void PhysicsSystem::WriteBack() {
 
 void PhysicsSystem::FixedStep(float dt) {
   SyncIn();
+  const SceneStamp taken = SceneStamp::Now();
   world_->Step(dt);
+  const bool untouched = SceneStamp::Now() == taken;
   WriteBack();
+  g_synced = untouched ? SceneStamp::Now() : SceneStamp{};
   const auto events = world_->contactEvents();
   const auto points = world_->contactPoints();
   events_.assign(events.begin(), events.end());

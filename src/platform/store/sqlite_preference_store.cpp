@@ -162,7 +162,9 @@ SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& error) {
   values_.Clear();
-  int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // One thread uses the connection (the game's): SQLite need not lock it around each call.
+  int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
   if (code != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     return OpenResult::kFailed;

@@ -229,5 +229,54 @@ TEST_F(Components, MeshColliderRampTurnsARayWithItsSlope) {
   EXPECT_EQ(hit.collider, &mesh);
 }
 
+TEST_F(Components, ChildColliderOfAMovingBodyFollowsChangesBelowAndScaleAbove) {
+  // The body moves every step, so its child's world pose changes every step; a change of the
+  // child's place on the body, or of a scale up its chain, must still reach the collider.
+  struct Case {
+    const char* change;
+    float top;  // the box's top after the change (1 m box, centred on the body)
+  };
+  const Case cases[] = {{"none", 0.5f}, {"box moved up", 1.5f}, {"middle scaled", 1.0f}, {"body scaled", 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Engine::Instance().Reset();
+    Physics::SetGravity({0, 0, 0});
+    GameObject& car = Make("Car");
+    GameObject& middle = Make("Middle", {}, &car.transform());
+    GameObject& box = Make("Box", {}, &middle.transform());
+    box.AddComponent<BoxCollider>();
+    car.AddComponent<Rigidbody>().SetVelocity({0, 0, 10});
+    Steps(5);
+    const std::string change = c.change;
+    if (change == "box moved up") box.transform().SetLocalPosition({0, 1, 0});
+    if (change == "middle scaled") middle.transform().SetLocalScale({2, 2, 2});
+    if (change == "body scaled") car.transform().SetLocalScale({2, 2, 2});
+    Steps(1);
+    const float z = car.transform().position().z;
+    EXPECT_NEAR(z, 1.2f, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, z}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &box);
+    EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+  }
+}
+
+TEST_F(Components, LayerOrPoseChangedAfterQuietStepsReachesTheCollider) {
+  // Steps in which nothing moves take nothing in; the first change after them still counts.
+  GameObject& box = Make("Box");
+  box.AddComponent<BoxCollider>();
+  Steps(3);
+  box.SetLayer(Physics::IgnoreRaycastLayer);
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 100.0f));
+  box.SetLayer(0);
+  Steps(2);
+  box.transform().SetPosition({0, 2, 0});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace rj

@@ -145,5 +145,24 @@ TEST_F(Wheels, SameSceneTwiceGivesBitIdenticalResults) {
   EXPECT_GT(carZ, 25.0f);
 }
 
+TEST_F(Wheels, WheelMovedOnADrivingBodyTakesItsNewMount) {
+  // The body moves every step; a wheel lowered on it by 0.5 m lifts the car by as much.
+  Physics::SetGravity({0, -9.81f, 0});
+  Ground();
+  std::vector<WheelCollider*> wheels;
+  GameObject& car = MakeCar({0, 1, 0}, wheels);
+  Steps(50);
+  for (WheelCollider* w : wheels) w->SetMotorTorque(100);
+  Steps(20);
+  ASSERT_GT(car.GetComponent<Rigidbody>()->velocity().z, 0.4f);
+  EXPECT_NEAR(car.transform().position().y, 0.8f, 0.02f);
+  for (WheelCollider* w : wheels) {
+    const Vector3 mount = w->transform().localPosition();
+    w->transform().SetLocalPosition({mount.x, mount.y - 0.5f, mount.z});
+  }
+  Steps(100);
+  EXPECT_NEAR(car.transform().position().y, 1.3f, 0.03f);
+}
+
 }  // namespace
 }  // namespace rj
