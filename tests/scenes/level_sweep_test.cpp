@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -30,10 +31,12 @@ class LevelSweepTest : public RampjetTest {
   }
 
   /// One round from a fresh data folder at these levels, upgrades and videos off.
-  RoundReport PlayRound(int ramp, int jetpack, SimBot::Policy policy) {
+  /// The seed sets the bot's timing (its tap moment, its delay before it holds).
+  RoundReport PlayRound(int ramp, int jetpack, SimBot::Policy policy, std::uint32_t seed = 1) {
     GameSetup setup;
     setup.dataDir = (dir_ / (std::to_string(ramp) + "_" + std::to_string(jetpack))).string();
     setup.configServer = "https://127.0.0.1:9";  // nothing listens: the tuning defaults stand
+    setup.seed = seed;
     EXPECT_TRUE(SetUpGame(setup));
     rj::Prefs().SetInt(SaveGameProgress::RAMPSPEED_UPGRADECOUNT_KEY, ramp);
     rj::Prefs().SetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, jetpack);
@@ -41,6 +44,7 @@ class LevelSweepTest : public RampjetTest {
     rj::Prefs().Save();
     LoadFirstScene();
     SimBot bot(policy, kHarnessLimit);
+    bot.SetSeed(seed);
     bot.SetBuyUpgrades(false);
     bot.SetWatchVideos(false);
     rj::Engine& engine = rj::Engine::Instance();
@@ -119,6 +123,24 @@ TEST_F(LevelSweepTest, LevelsThatJammedOrFellBackFlyAtLeastAsFarAsTheLevelBelow)
     EXPECT_TRUE(lower.completed);
     EXPECT_TRUE(r.completed);
     EXPECT_GT(r.air_time_s, 0.5) << "it left the ramp and flew";
+    EXPECT_GE(r.distance_m, 0.99 * lower.distance_m);
+  }
+}
+
+// With other bot timings, landings on the chassis' tail spun it nose-down far past its pitch
+// rate cap within one step, and it ploughed along on its nose: a level more flew up to 6 % shorter.
+TEST_F(LevelSweepTest, LandingOnTheTailAtOtherBotTimingsFliesAtLeastAsFarAsTheLevelBelow) {
+  struct Case {
+    std::uint32_t seed;
+    int ramp, jetpack, lowerRamp;
+  };
+  for (const Case& c : {Case{2, 15, 10, 10}, Case{2, 50, 5, 45}, Case{3, 50, 5, 45}}) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed) + ", ramp " + std::to_string(c.lowerRamp) + " → " +
+                 std::to_string(c.ramp) + ", jetpack " + std::to_string(c.jetpack));
+    const RoundReport lower = PlayRound(c.lowerRamp, c.jetpack, SimBot::Policy::HoldAfterRamp, c.seed);
+    const RoundReport r = PlayRound(c.ramp, c.jetpack, SimBot::Policy::HoldAfterRamp, c.seed);
+    EXPECT_TRUE(lower.completed);
+    EXPECT_TRUE(r.completed);
     EXPECT_GE(r.distance_m, 0.99 * lower.distance_m);
   }
 }

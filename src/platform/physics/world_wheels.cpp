@@ -23,6 +23,21 @@ constexpr float kMaxSuspensionWeights = 6.0f;
 
 }  // namespace
 
+// The angular speed cap is applied before the solver; a contact met at speed (a chassis landing
+// on its tail) can still spin it far faster within the step, and the step would turn it by that
+// much. The step's turn is redone at the capped rate, and the capped rate is kept.
+void detail::VehicleRec::TurnAtMost(btRigidBody& chassis, float maxAngularVelocity) const {
+  const btVector3 w = chassis.getAngularVelocity();
+  const float rate = w.length();
+  if (!(rate > maxAngularVelocity) || !(stepTime > 0.0f)) return;
+  const btVector3 capped = w * (maxAngularVelocity / rate);
+  btTransform turned;
+  btTransformUtil::integrateTransform(poseBeforeStep, btVector3(0, 0, 0), capped, stepTime, turned);
+  turned.setOrigin(chassis.getWorldTransform().getOrigin());
+  chassis.setAngularVelocity(capped);
+  chassis.proceedToTransform(turned);
+}
+
 void detail::GripVehicle::updateFriction(btScalar dt) {
   const int n = getNumWheels();
   impulses_.resize(size_t(n));
@@ -124,9 +139,9 @@ void PhysicsWorld::Impl::SyncVehicle(BodyRec& b) {
   for (uint32_t index : active) {
     WheelRec& w = *wheels.At(index);
     const WheelSettings& s = w.settings;
-    btWheelInfo& info = v.vehicle->addWheel(detail::ToBt(s.position - b.com), detail::ToBt(s.rotation * Vector3(0, -1, 0)),
-                                            detail::ToBt(s.rotation * Vector3(-1, 0, 0)), s.suspensionDistance,
-                                            s.radius, v.tuning, false);
+    btWheelInfo& info = v.vehicle->addWheel(
+        detail::ToBt(s.position - b.com), detail::ToBt(s.rotation * Vector3(0, -1, 0)),
+        detail::ToBt(s.rotation * Vector3(-1, 0, 0)), s.suspensionDistance, s.radius, v.tuning, false);
     info.m_rotation = w.rotation;
     w.slot = int(v.wheelOfSlot.size());
     v.wheelOfSlot.push_back(index);
@@ -139,6 +154,8 @@ void PhysicsWorld::Impl::SyncVehicle(BodyRec& b) {
 void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
   detail::VehicleRec& v = *b.vehicle;
   v.raycaster.hits.clear();
+  v.poseBeforeStep = b.rb->getWorldTransform();
+  v.stepTime = dt;
   const float chassisMass = 1.0f / b.rb->getInvMass();
   const float g = gravity.length();
   const float sprungMass = chassisMass / float(v.wheelOfSlot.size());
@@ -161,7 +178,8 @@ void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
     info.m_suspensionRestLength1 = rest;
     info.m_maxSuspensionTravelCm = rest * 100.0f;  // may compress up to the wheel's own position
     info.m_suspensionStiffness = spring / chassisMass;
-    info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = std::max(s.suspensionSpring.damper, 0.0f) / chassisMass;
+    info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation =
+        std::max(s.suspensionSpring.damper, 0.0f) / chassisMass;
     // The peak of each slip curve is the grip coefficient in that direction.
     info.m_frictionSlip = std::max(0.0f, s.forwardFriction.extremumValue * s.forwardFriction.stiffness);
     v.vehicle->forwardGrip[slot] = info.m_frictionSlip;
@@ -190,6 +208,7 @@ void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
 
 void PhysicsWorld::Impl::PostStepVehicle(BodyRec& b) {
   detail::VehicleRec& v = *b.vehicle;
+  v.TurnAtMost(*b.rb, b.settings.maxAngularVelocity);
   btVector3 normals(0, 0, 0);
   for (size_t slot = 0; slot < v.wheelOfSlot.size(); ++slot) {
     WheelRec& w = *wheels.At(v.wheelOfSlot[slot]);
@@ -208,7 +227,8 @@ void PhysicsWorld::Impl::PostStepVehicle(BodyRec& b) {
     normals += n;
     const btVector3 forward = n.cross(axle).normalized();
     const btVector3 sideways = n.cross(forward).normalized();
-    const btVector3 vel = b.rb->getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - b.rb->getCenterOfMassPosition());
+    const btVector3 vel =
+        b.rb->getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - b.rb->getCenterOfMassPosition());
     const float forwardSpeed = vel.dot(forward);
     c.point = detail::FromBt(info.m_raycastInfo.m_contactPointWS);
     c.normal = detail::FromBt(n);

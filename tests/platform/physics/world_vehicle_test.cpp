@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -216,6 +217,26 @@ TEST(WorldVehicle, RollsDownAThirtyDegreeRamp) {
     heights.push_back(Vector3::Dot(f.world.BodyPosition(k.body) - surface, normal));
   }
   EXPECT_NEAR(heights[1], heights[0], 0.01f);
+}
+
+// A kart landing fast on its tail is spun nose-down by the contact within the step; its
+// angular speed cap holds for the turn each step makes, not only for the speed it starts with.
+TEST(WorldVehicle, ALandingOnItsTailTurnsItNoFasterThanItsAngularSpeedCap) {
+  constexpr float cap = 2.0f, dt = 1.0f / 75.0f;
+  WorldFixture f({0, -60, 0});
+  f.Floor();
+  Kart k = MakeKart(f, {0, 2.5f, 0}, Quaternion::Euler(-12, 0, 0));  // nose up
+  f.world.SetMaxAngularVelocity(k.body, cap);
+  f.world.SetVelocity(k.body, {0, -60, 100});
+  float fastest = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    const Quaternion before = f.world.BodyRotation(k.body);
+    f.Step(dt);
+    fastest = std::max(fastest, Quaternion::Angle(before, f.world.BodyRotation(k.body)) / dt);
+    EXPECT_LE(f.world.AngularVelocity(k.body).magnitude(), cap * 1.001f) << "step " << i;
+  }
+  EXPECT_LE(fastest, cap * 57.29578f * 1.01f) << "degrees per second";
+  EXPECT_TRUE(k.AnyGrounded(f.world));
 }
 
 }  // namespace
