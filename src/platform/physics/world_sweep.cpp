@@ -23,6 +23,8 @@ constexpr int kSlideLegs = 4;
 /// A touch counts only where the leg moves further than this into the surface, so that a body
 /// resting or sliding on a surface is not stopped by it.
 constexpr btScalar kAllowedPenetration = 0.02f;
+/// How far past a leg's end a touch is still met, as a share of the body's thinnest part.
+constexpr btScalar kLookAheadShare = 0.25f;
 
 /// A mesh triangle's unit normal in the mesh's frame (zero for a degenerate one).
 btVector3 FaceNormal(const btTriangleMeshShape& mesh, int part, int triangle) {
@@ -98,6 +100,15 @@ btScalar Thickness(const btCollisionShape& shape) {
   return 0.5f * std::min({size.x(), size.y(), size.z()});
 }
 
+/// A body moves over a step at no more than its top speeds, also after the solver's contacts
+/// (a hard landing on one end of a chassis would otherwise turn it over within the step).
+void LimitSpeeds(btRigidBody& body, const BodySettings& settings) {
+  const btVector3 v = body.getLinearVelocity(), w = body.getAngularVelocity();
+  const float maxV = std::max(0.0f, settings.maxLinearVelocity), maxW = std::max(0.0f, settings.maxAngularVelocity);
+  if (v.length2() > maxV * maxV) body.setLinearVelocity(v * (maxV / v.length()));
+  if (w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
+}
+
 }  // namespace
 
 void detail::DynamicsWorld::integrateTransforms(btScalar timeStep) {
@@ -106,6 +117,7 @@ void detail::DynamicsWorld::integrateTransforms(btScalar timeStep) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
     body.setHitFraction(1.0f);
     if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+    if (body.getUserIndex2() == kObjectBody) LimitSpeeds(body, static_cast<const BodyRec*>(body.getUserPointer())->settings);
     btTransform predicted;
     body.predictIntegratedTransform(timeStep, predicted);
     SweepAlongStatic(body, predicted);
@@ -125,10 +137,16 @@ void detail::DynamicsWorld::SweepAlongStatic(btRigidBody& body, btTransform& pre
   btVector3 motion = predicted.getOrigin() - from.getOrigin();
   if (thinnest == BT_LARGE_FLOAT || motion.length2() <= thinnest * thinnest) return;
 
+  // Each leg looks this far past its end: a body that ends a step about to touch meets the
+  // surface here too, not in the solver's next step at full speed, so that one landing is met
+  // the same way whichever point of a step it falls on.
+  const btScalar lookAhead = kLookAheadShare * thinnest;
   btVector3 at = from.getOrigin();
   btVector3 velocity = body.getLinearVelocity();
   for (int leg = 0; leg < kSlideLegs && motion.length2() > SIMD_EPSILON; ++leg) {
-    btScalar fraction = 1.0f;
+    const btScalar length = motion.length();
+    const btVector3 reach = motion * ((length + lookAhead) / length);
+    btScalar fraction = BT_LARGE_FLOAT;
     btVector3 normal(0, 0, 0);
     for (int k = 0; k < compound.getNumChildShapes(); ++k) {
       if (!compound.getChildShape(k)->isConvex()) continue;
@@ -137,19 +155,21 @@ void detail::DynamicsWorld::SweepAlongStatic(btRigidBody& body, btTransform& pre
       btTransform partFrom = from * compound.getChildTransform(k);
       partFrom.setOrigin(partFrom.getOrigin() + (at - from.getOrigin()));
       btTransform partTo = partFrom;
-      partTo.setOrigin(partFrom.getOrigin() + motion);
+      partTo.setOrigin(partFrom.getOrigin() + reach);
       StaticHit hit(&body, partFrom.getOrigin(), partTo.getOrigin());
       convexSweepTest(part, partFrom, partTo, hit, kAllowedPenetration);
-      if (hit.hasHit() && hit.m_closestHitFraction < fraction) {
-        fraction = hit.m_closestHitFraction;
+      // As a share of the leg's own motion.
+      const btScalar share = hit.m_closestHitFraction * (length + lookAhead) / length;
+      if (hit.hasHit() && share < fraction) {
+        fraction = share;
         normal = hit.m_hitNormalWorld.normalized();
       }
     }
-    if (fraction >= 1.0f) {
+    if (fraction == BT_LARGE_FLOAT) {
       at += motion;
-      motion.setZero();
       break;
     }
+    fraction = std::min<btScalar>(fraction, 1.0f);
     at += motion * fraction;
     btVector3 rest = motion * (1.0f - fraction);
     // Along the axes the body may move only (a locked axis stays as it is).
