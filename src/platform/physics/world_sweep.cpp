@@ -18,8 +18,9 @@ namespace rj {
 
 namespace {
 
-/// Legs of one step's slide: a bend's second and third touches within a step are followed.
-constexpr int kSlideLegs = 4;
+/// Legs of one step's slide: each touch within the step starts a leg, so that a bent surface
+/// built of narrow faces (a metre each) is followed at the top speed over a whole step.
+constexpr int kSlideLegs = 32;
 /// A touch counts only where the leg moves further than this into the surface, so that a body
 /// resting or sliding on a surface is not stopped by it.
 constexpr btScalar kAllowedPenetration = 0.02f;
