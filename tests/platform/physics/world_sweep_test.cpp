@@ -1,5 +1,6 @@
 // Fast bodies against static colliders: a body that moves further in one step than it is thick
-// stops on the surface it meets and slides along it, on a solid box and on a one-sided mesh.
+// stops on the surface it meets and slides along it, on a solid box and on a one-sided mesh; a
+// contact never turns a body faster than its limit.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,22 @@ TEST(WorldSweep, AFastBodyStopsOnTheSurfaceItMeetsAndKeepsItsSpeedAlongIt) {
     EXPECT_NEAR(Vector3::Dot(p, normal), 0.5f, 0.1f);  // resting on the surface, not in or under it
     EXPECT_NEAR(Vector3::Dot(v, normal), 0.0f, 1.0f);
     EXPECT_NEAR(Vector3::Dot(v, along), Vector3::Dot(c.velocity, along), 1.0f);
+  }
+}
+
+TEST(WorldSweep, ABodyTurnsNoFasterThanItsLimitEvenWhenAContactSpinsIt) {
+  // A long bar falling fast onto one end: the contact's impulse at that end would spin it
+  // beyond its limit; it turns at its limit at most.
+  WorldFixture f({0, -60, 0});
+  f.Floor();
+  const BodyId bar = f.Body({0, 3, 0}, 100.0f);
+  f.Collider(testing::Box({0.3f, 0.3f, 1.5f}), {}, bar);
+  f.world.SetBodyPose(bar, {0, 3, 0}, Quaternion::Euler(-10, 0, 0));
+  f.world.SetMaxAngularVelocity(bar, 2.0f);
+  f.world.SetVelocity(bar, {0, -150, 0});
+  for (int i = 0; i < 10; ++i) {
+    f.Step();
+    EXPECT_LE(f.world.AngularVelocity(bar).magnitude(), 2.0f + 1e-3f) << "step " << i;
   }
 }
 
