@@ -7,7 +7,10 @@
 // So each step a body that moves further than its thinnest solid part is swept, part by part,
 // against the static colliders: where a part touches, the body stops there, the motion and the
 // velocity into the surface are dropped (an inelastic touch, as the solver's contact gives) and
-// the rest of the step slides along the surface, swept again.
+// the rest of the step slides along the surface, swept again. Each sweep reaches a little past
+// the step's end, so that a body about to touch meets the surface here rather than in the
+// solver's next step at full speed. Before it moves, a body's speeds are brought back within its
+// limits, which the solver's contacts may have exceeded.
 
 #include <algorithm>
 #include <cmath>
