@@ -68,7 +68,10 @@ bool GameManager::IsPointerOverUIObject() {
 void GameManager::StartGame() {
   if (gameState == GameState::started) return;
   SessionRecordingManager::LogJumpStart(RoundsPlayed() + 1);
-  if (SlingShot* sling = SlingShot::Instance()) sling->ReleaseCharacters();
+  if (SlingShot* sling = SlingShot::Instance()) {
+    sling->ReleaseCharacters();
+    sling->LetGo();
+  }
   if (AnalyticsManager* analytics = AnalyticsManager::GetInstance()) analytics->LogFirstJump();
   gameState = GameState::started;
   if (Player* p = player.Get()) p->UpdateValues();

@@ -1,5 +1,6 @@
 #include "round/sling_shot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_manager.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "round/car_selector.h"
 
@@ -63,10 +65,39 @@ rj::Routine SlingShot::PullBack() {
     // Once the round has started the vehicle is the player's: pulling it back
     // against the ramp push would hold it on the ramp for ever.
     if (GameManager::Instance().gameState != GameState::menu) co_return;
-    p.z -= rj::Time::deltaTime() * moveBackSpeed;
+    p.z = std::max(p.z - rj::Time::deltaTime() * moveBackSpeed, targetDistance);
     vehicle->transform().SetPosition(p);
     co_await rj::NextFrame{};
   }
+}
+
+void SlingShot::FixedUpdate() { Seat(); }
+
+bool SlingShot::Seat() {
+  rj::GameObject* vehicle = car.Get();
+  rj::Rigidbody* body = vehicle ? vehicle->GetComponent<rj::Rigidbody>() : nullptr;
+  if (body == nullptr || !rampSurfaceAt ||
+      !HasAll(body->constraints(), rj::RigidbodyConstraints::FreezePositionZ))
+    return false;
+  rj::Vector3 p = vehicle->transform().position();
+  const RampSurface surface = rampSurfaceAt(p.z);
+  p.y = surface.height + seatHeight;
+  body->SetPosition(p);
+  body->SetRotation(rj::Quaternion::Euler(surface.slope, 0, 0));
+  body->SetVelocity(rj::Vector3::zero());
+  body->SetAngularVelocity(rj::Vector3::zero());
+  return true;
+}
+
+void SlingShot::LetGo() {
+  if (pullBack_) StopCoroutine(pullBack_);
+  rj::GameObject* vehicle = car.Get();
+  if (vehicle == nullptr) return;
+  rj::Vector3 p = vehicle->transform().position();
+  if (!(p.z > targetDistance)) return;
+  p.z = targetDistance;
+  vehicle->transform().SetPosition(p);
+  Seat();
 }
 
 void SlingShot::SetBandZ(float z, bool moveCharacters) {

@@ -4,6 +4,13 @@
 // start it lets the characters in the band fall; once the vehicle rolls past
 // the band's rest line (z = 0 in the line's coordinates) the band snaps and
 // swings out in a damped oscillation. It never pushes the vehicle.
+//
+// While the vehicle waits for its run (its z frozen) the band holds it: in every
+// fixed step it sits seated on the ramp at its z, at the slope's pitch, at rest.
+// When the round starts the pull-back is complete at once, so the run starts
+// from one state at a level whenever the player taps.
+
+#include <functional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -47,6 +54,16 @@ class SlingShot : public rj::Component {
   /// The vehicle's world z when the scene started.
   float startCarPos = 0.0f;
 
+  /// The ramp's surface at a world z: its height and its slope in degrees (positive descending).
+  struct RampSurface {
+    float height = 0.0f;
+    float slope = 0.0f;
+  };
+  /// The surface the waiting vehicle sits on (set with the scene); without it the vehicle is not held.
+  std::function<RampSurface(float z)> rampSurfaceAt;
+  /// Height of the waiting vehicle's origin above that surface (set with the scene).
+  float seatHeight = 0.9f;
+
   /// The scene's slingshot (the last one created), or null.
   static SlingShot* Instance() { return instance_.Get(); }
 
@@ -56,15 +73,21 @@ class SlingShot : public rj::Component {
   /// Re-aims the pull-back after a ramp level was bought: a target that moved
   /// by more than 0.1 restarts the pull-back towards it.
   void UpdateDistance();
+  /// Called by the start sequence: the band lets go from its full stretch, the
+  /// vehicle seated at the target however far the pull-back had come.
+  void LetGo();
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void Update() override;
 
  private:
   /// moveBackPerLevel × upgradeCount of the scene's ramp upgrade (0 without one).
   static float MoveBackDistance();
   void SetBandZ(float z, bool moveCharacters);
+  /// Seats the waiting vehicle on the ramp at its z, at rest; false once its run has begun.
+  bool Seat();
   rj::Routine PullBack();
   rj::Routine Swing();
 

@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "economy/upgrades_manager.h"
 #include "platform/math/mathf.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "round/car_selector.h"
 #include "round_fixture.h"
@@ -162,6 +163,45 @@ TEST_F(SlingShotTest, PullBackStopsWhenTheRoundStarts) {
   GameManager::Instance().gameState = GameState::started;
   Frames(5, kExactFrame);
   EXPECT_FLOAT_EQ(scene.carZ(), pulled);
+}
+
+// A ramp rising backwards (height −0.4 z, slope 20°) under a vehicle whose rigid body waits for
+// its run as the vehicle's does: x and z frozen.
+TEST_F(SlingShotTest, HoldsTheWaitingVehicleSeatedAndLetsGoFromTheFullStretch) {
+  rj::Rigidbody* body = nullptr;
+  Load(
+      [&](rj::Scene& s) {
+        scene.Build(s, -2.0f, 3.0f, 2);  // target −8, a step of 1 a frame
+        body = &scene.vehicle->AddComponent<rj::Rigidbody>();
+        body->SetConstraints(rj::RigidbodyConstraints::FreezePositionX | rj::RigidbodyConstraints::FreezePositionZ);
+        scene.sling->seatHeight = 0.9f;
+        scene.sling->rampSurfaceAt = [](float z) { return SlingShot::RampSurface{-0.4f * z, 20.0f}; };
+      },
+      kExactFrame);
+  const auto expectSeatedAt = [&](float z, float gravityDrop, const char* why) {
+    EXPECT_FLOAT_EQ(scene.carZ(), z) << why;
+    EXPECT_NEAR(body->position().y, -0.4f * z + 0.9f, gravityDrop) << why;
+    EXPECT_NEAR(scene.vehicle->transform().eulerAngles().x, 20.0f, 0.01f) << why;
+    EXPECT_LT(body->velocity().magnitude(), 0.2f) << why;
+  };
+  Frames(2, kExactFrame);
+  ASSERT_GT(scene.carZ(), -8.0f) << "still pulling back";
+  EXPECT_NEAR(scene.vehicle->transform().eulerAngles().x, 20.0f, 0.01f) << "seated while pulled back";
+  EXPECT_LT(body->velocity().magnitude(), 0.2f) << "held at rest while pulled back";
+
+  scene.sling->LetGo();  // the round starts mid pull-back
+  expectSeatedAt(-8.0f, 0.0f, "the band lets go from its full stretch");
+  GameManager::Instance().gameState = GameState::started;
+  Frames(10, kExactFrame);
+  expectSeatedAt(-8.0f, 0.01f, "held through the countdown (one step of gravity since)");
+
+  // The run begins: the vehicle frees its z and is its own from here on.
+  body->SetConstraints(rj::RigidbodyConstraints::FreezePositionX);
+  body->SetPosition({0, 20, -5});
+  Frames(1, kExactFrame);
+  EXPECT_FLOAT_EQ(scene.carZ(), -5.0f);
+  EXPECT_NEAR(body->position().y, 20.0f, 0.2f) << "falling freely, not put back on the ramp";
+  EXPECT_LT(body->position().y, 20.0f);
 }
 
 TEST_F(SlingShotTest, SwingEnvelopeFallsLinearlyToZeroOverTheDuration) {

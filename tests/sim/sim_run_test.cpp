@@ -292,6 +292,15 @@ TEST_F(SimRunTest, ReadmeExamplesAreWhatTheSimPrints) {
 // round of 100 to 200 m; with the payout videos round 10 at most 8 times round 1, round 30 at
 // most 30 times and still further than round 20; without them round 10 at least twice round 1;
 // from round 4 on at most 6 levels a round, and at least two rounds in three buying one.
+// Seated at rest on the slope, a high ramp level's first step reaches the top speed pressed into
+// the ramp; through a shallow ramp that sent 19 of the levels 196 to 266 under the ground for good.
+// One process a round, as the sweep plays them: a round's physics depends on what ran before it.
+TEST_F(SimRunTest, SweepOfHighRampLevelsEndsEveryRound) {
+  const Result r = Sim({"--sweep", "180:300:2,0:0:1", "--jobs", "2", "--data-dir", Path("sweep")});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find("61 ended by themselves"), std::string::npos) << r.out << r.err;
+}
+
 TEST_F(SimRunTest, DefaultProgressionGrowsSlowlyAndKeepsBuyingWithAndWithoutVideos) {
   struct Curve {
     std::vector<double> distance;

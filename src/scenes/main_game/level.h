@@ -28,8 +28,11 @@ struct LevelValues {
   float rampWidth = 12.0f;          // wide enough that the side cameras frame ramp, not void
   int rampSegments = 400;           // one profile point a metre: the surface bends smoothly
   float vehicleStartZ = -145.0f;    // the run from here to the end sets the first round
-  float moveBackPerLevel = 1.25f;   // pull-back grows visibly but stays on the ramp
-  float moveBackSpeed = 12.0f;      // a visible stretch, done before a quick player taps
+  // Each level adds a visible step (above the 0.1 a purchase needs to move the vehicle), and the
+  // top level's pull-back (125 m) stays on the straight slope, far from the ramp's top.
+  float moveBackPerLevel = 0.25f;
+  float moveBackSpeed = 125.0f;     // 37.5 m at level 150 in 0.3 s, 125 m at level 500 in 1 s
+  float seatHeight = 0.7f;          // the held soapbox's origin above the ramp, its wheels on it
   float bounceSpeed = 9.0f;         // band swing, radians per second
   float bandWidth = 0.25f;          // a rubber band, not a wall, in front of the camera
   float vehicleTopSpeed = 1000.0f;   // m/s; the kicker is ridden and the flight stays in view up to it

@@ -87,7 +87,9 @@ void BuildRamp(rj::Scene& scene, const std::vector<RampPoint>& profile) {
   // triangles per profile step, so that a chassis pressed onto the kicker at any speed meets one
   // continuous surface and no seam. (Separate convex pieces, however well their edges matched,
   // each gave a fast chassis a slightly different push, and its speed came to depend on which.)
-  constexpr float kDepth = 4.0f;  // deeper than any step presses the chassis in
+  // The physics stops a fast chassis on the surface it meets, so the solid pieces under it need
+  // only be deeper than a slow one presses in within a step.
+  constexpr float kDepth = 4.0f;
   rj::GameObject& rampObject = AddRoot(scene, "Ramp", {0, 0, 0});
   size_t kickerStart = 0;
   while (kickerStart + 1 < profile.size() && profile[kickerStart].z < -kLevel.kickerLength - 0.01f) ++kickerStart;

@@ -168,8 +168,9 @@ Vehicle BuildVehicle(rj::Scene& scene, const SoapboxLook& look, rj::Vector3 posi
   return v;
 }
 
-void BuildSlingShot(rj::Scene& scene, float startZ, float startY) {
-  rj::GameObject& sling = AddRoot(scene, "SlingShot", {0, startY, startZ});
+void BuildSlingShot(rj::Scene& scene, const std::vector<RampPoint>& profile) {
+  const float startZ = kLevel.vehicleStartZ;
+  rj::GameObject& sling = AddRoot(scene, "SlingShot", {0, RampHeightAt(profile, startZ), startZ});
   // Posts either side of the ramp.
   for (float x : {-kLevel.rampWidth / 2 - 0.6f, kLevel.rampWidth / 2 + 0.6f}) {
     AddShape(sling, "Post", rj::PrimitiveType::Cylinder, {x, 1.0f, 0}, {0.5f, 2.5f, 0.5f}, {0.4f, 0.25f, 0.1f, 1});
@@ -200,12 +201,16 @@ void BuildSlingShot(rj::Scene& scene, float startZ, float startY) {
   slingShot.bounceSpeed = kLevel.bounceSpeed;
   slingShot.lineRenderWidth = kLevel.bandWidth;
   slingShot.moveBackSpeed = kLevel.moveBackSpeed;
+  slingShot.seatHeight = kLevel.seatHeight;
+  slingShot.rampSurfaceAt = [profile](float z) {
+    return SlingShot::RampSurface{RampHeightAt(profile, z), RampAngleAt(z)};
+  };
 }
 
 }  // namespace
 
 rj::Vector3 BuildVehicles(rj::Scene& scene, const Track& track) {
-  const float startY = RampHeightAt(track.profile, kLevel.vehicleStartZ) + 0.9f;
+  const float startY = RampHeightAt(track.profile, kLevel.vehicleStartZ) + kLevel.seatHeight;
   const float startPitch = RampAngleAt(kLevel.vehicleStartZ);
   auto& selector = scene.CreateObject("CarSelector").AddComponent<CarSelector>();
   std::vector<Vehicle> vehicles;
@@ -213,7 +218,7 @@ rj::Vector3 BuildVehicles(rj::Scene& scene, const Track& track) {
     vehicles.push_back(BuildVehicle(scene, look, {0, startY, kLevel.vehicleStartZ}, startPitch, track.rampEnd));
     selector.cars.push_back(vehicles.back().root->handle());
   }
-  BuildSlingShot(scene, kLevel.vehicleStartZ, startY - 0.9f);
+  BuildSlingShot(scene, track.profile);
 
   // Timing marks down the ramp, in the order three, two, one, tap.
   auto& endOfRamp = scene.CreateObject("EndOfRamp").AddComponent<EndOfRamp>();

@@ -204,6 +204,15 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  protected:
   void updateAabbs() override;
   void saveKinematicState(btScalar timeStep) override;
+  /// Moves the dynamic bodies over the step; a fast one is swept against the static colliders
+  /// first (world_sweep.cpp).
+  void integrateTransforms(btScalar timeStep) override;
+
+ private:
+  /// Sweeps a dynamic body's solid convex parts from its pose to `predicted` against the static
+  /// colliders. At each touch the motion and velocity into the surface are removed and the rest
+  /// of the step slides along it; `predicted` ends where the sweep stopped.
+  void SweepAlongStatic(btRigidBody& body, btTransform& predicted);
 };
 
 /// One contacting pair of a step. Ordered by (a, b, trigger).
