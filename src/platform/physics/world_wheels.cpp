@@ -23,21 +23,6 @@ constexpr float kMaxSuspensionWeights = 6.0f;
 
 }  // namespace
 
-// The angular speed cap is applied before the solver; a contact met at speed (a chassis landing
-// on its tail) can still spin it far faster within the step, and the step would turn it by that
-// much. The step's turn is redone at the capped rate, and the capped rate is kept.
-void detail::VehicleRec::TurnAtMost(btRigidBody& chassis, float maxAngularVelocity) const {
-  const btVector3 w = chassis.getAngularVelocity();
-  const float rate = w.length();
-  if (!(rate > maxAngularVelocity) || !(stepTime > 0.0f)) return;
-  const btVector3 capped = w * (maxAngularVelocity / rate);
-  btTransform turned;
-  btTransformUtil::integrateTransform(poseBeforeStep, btVector3(0, 0, 0), capped, stepTime, turned);
-  turned.setOrigin(chassis.getWorldTransform().getOrigin());
-  chassis.setAngularVelocity(capped);
-  chassis.proceedToTransform(turned);
-}
-
 void detail::GripVehicle::updateFriction(btScalar dt) {
   const int n = getNumWheels();
   impulses_.resize(size_t(n));
@@ -154,8 +139,6 @@ void PhysicsWorld::Impl::SyncVehicle(BodyRec& b) {
 void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
   detail::VehicleRec& v = *b.vehicle;
   v.raycaster.hits.clear();
-  v.poseBeforeStep = b.rb->getWorldTransform();
-  v.stepTime = dt;
   const float chassisMass = 1.0f / b.rb->getInvMass();
   const float g = gravity.length();
   const float sprungMass = chassisMass / float(v.wheelOfSlot.size());
@@ -208,7 +191,6 @@ void PhysicsWorld::Impl::PreStepVehicle(BodyRec& b, float dt) {
 
 void PhysicsWorld::Impl::PostStepVehicle(BodyRec& b) {
   detail::VehicleRec& v = *b.vehicle;
-  v.TurnAtMost(*b.rb, b.settings.maxAngularVelocity);
   btVector3 normals(0, 0, 0);
   for (size_t slot = 0; slot < v.wheelOfSlot.size(); ++slot) {
     WheelRec& w = *wheels.At(v.wheelOfSlot[slot]);

@@ -114,10 +114,6 @@ struct VehicleRec {
   std::unique_ptr<GripVehicle> vehicle;
   std::vector<uint32_t> wheelOfSlot;  ///< wheel record index for each Bullet wheel
   btVector3 groundNormal{0, 0, 0};    ///< mean normal under the grounded wheels, last step
-  btTransform poseBeforeStep = btTransform::getIdentity();  ///< the chassis' pose as the step began
-  float stepTime = 0.0f;                                    ///< the length of that step (s)
-  /// Redoes the step's turn at no more than the chassis' angular speed cap.
-  void TurnAtMost(btRigidBody& chassis, float maxAngularVelocity) const;
 };
 
 struct BodyRec {
