@@ -13,7 +13,14 @@ namespace {
 
 void Schedule(Component& owner, std::string name, float delay, float rate, std::function<void()> fn) {
   auto& st = State();
-  auto rec = std::make_unique<InvokeRecord>();
+  std::unique_ptr<InvokeRecord> rec;
+  if (st.spareInvokes.empty()) {
+    rec = std::make_unique<InvokeRecord>();
+  } else {
+    rec = std::move(st.spareInvokes.back());
+    st.spareInvokes.pop_back();
+    rec->dead = false;
+  }
   rec->owner = &owner;
   rec->name = std::move(name);
   rec->due = st.time.time + std::max(0.0f, delay);
@@ -32,7 +39,19 @@ void Kill(InvokeRecord& r) {
 void Compact() {
   auto& st = State();
   if (st.invokeWalking > 0) return;
-  std::erase_if(st.invokes, [](const std::unique_ptr<InvokeRecord>& r) { return r->dead; });
+  const std::size_t firstSpare = st.spareInvokes.size();
+  std::size_t live = 0;
+  for (std::unique_ptr<InvokeRecord>& r : st.invokes) {
+    if (r->dead) st.spareInvokes.push_back(std::move(r));
+    else st.invokes[live++] = std::move(r);
+  }
+  st.invokes.resize(live);
+  // The calls' captures go now, as with a freed record; their destructors may
+  // schedule or cancel calls, so the lists are complete before.
+  for (std::size_t i = firstSpare; i < st.spareInvokes.size(); ++i) {
+    std::function<void()> dropped;
+    dropped.swap(st.spareInvokes[i]->fn);
+  }
 }
 
 }  // namespace
@@ -104,6 +123,7 @@ void RunDueInvokes() {
 
 void ClearInvokes() {
   State().invokes.clear();
+  State().spareInvokes.clear();
   State().invokeWalking = 0;
 }
 

@@ -83,6 +83,13 @@ struct InvokeRecord {
   bool dead = false;
 };
 
+/// What one teardown of a hierarchy collects: its objects' ids, then the
+/// objects still to tear down.
+struct TeardownLists {
+  std::vector<ObjectId> ids;
+  std::vector<GameObject*> objects;
+};
+
 struct DestroyRequest {
   ObjectId id;
   double due;  // scaled time; -1 for "this frame"
@@ -199,7 +206,14 @@ struct EngineState {
 
   // Delayed calls.
   std::vector<std::unique_ptr<InvokeRecord>> invokes;
+  /// Records of finished or cancelled calls, emptied, for the next calls to
+  /// reuse: a call scheduled in a steady frame allocates nothing.
+  std::vector<std::unique_ptr<InvokeRecord>> spareInvokes;
   int invokeWalking = 0;
+  /// Emptied lists of finished teardowns (one per teardown running inside
+  /// another's callbacks), reused so destroying an object mid-game allocates
+  /// no list.
+  std::vector<TeardownLists> spareTeardownLists;
 
   // Systems (not owned).
   std::vector<SystemEntry> systems;

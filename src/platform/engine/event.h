@@ -77,7 +77,15 @@ class Event {
   int Subscribe(Listener fn) {
     Ensure();
     const int id = impl_->nextId++;
-    impl_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(fn), true}));
+    std::unique_ptr<Entry> entry;
+    if (impl_->spare.empty()) {
+      entry = std::make_unique<Entry>(Entry{id, std::move(fn), true});
+    } else {
+      entry = std::move(impl_->spare.back());
+      impl_->spare.pop_back();
+      *entry = Entry{id, std::move(fn), true};
+    }
+    impl_->entries.push_back(std::move(entry));
     return id;
   }
   /// Adds a listener that is removed when the returned connection goes away.
@@ -129,6 +137,9 @@ class Event {
   };
   struct Impl : detail::EventBase {
     std::vector<std::unique_ptr<Entry>> entries;
+    /// Entries of removed listeners, emptied, for later listeners to reuse: a
+    /// listener added after others went (an object shown mid-game) allocates nothing.
+    std::vector<std::unique_ptr<Entry>> spare;
     int nextId = 1;
     int depth = 0;
     void Unsubscribe(int id) override {
@@ -140,7 +151,19 @@ class Event {
     void Compact() {
       // Entries are only erased when no Invoke is walking the list.
       if (depth > 0) return;
-      std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+      const std::size_t firstSpare = spare.size();
+      std::size_t live = 0;
+      for (std::unique_ptr<Entry>& e : entries) {
+        if (!e->alive) spare.push_back(std::move(e));
+        else entries[live++] = std::move(e);
+      }
+      entries.resize(live);
+      // The removed listeners' captures go now; their destructors may add or
+      // remove listeners, so the lists are complete before.
+      for (std::size_t i = firstSpare; i < spare.size(); ++i) {
+        Listener dropped;
+        dropped.swap(spare[i]->fn);
+      }
     }
   };
   void Ensure() {

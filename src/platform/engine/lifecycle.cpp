@@ -291,9 +291,24 @@ void EngineAccess::TearDown(Component& c) {
 
 void EngineAccess::TearDown(GameObject& root) {
   if (root.tornDown_) return;
-  std::vector<ObjectId> ids;
+  // Lists of an earlier teardown are borrowed and handed back when this one ends.
+  struct Borrowed {
+    detail::TeardownLists lists;
+    Borrowed() {
+      auto& spare = State().spareTeardownLists;
+      if (spare.empty()) return;
+      lists = std::move(spare.back());
+      spare.pop_back();
+    }
+    ~Borrowed() {
+      lists.ids.clear();
+      lists.objects.clear();
+      State().spareTeardownLists.push_back(std::move(lists));
+    }
+  } borrowed;
+  std::vector<ObjectId>& ids = borrowed.lists.ids;
+  std::vector<GameObject*>& objects = borrowed.lists.objects;
   CollectSubtree(root, ids);
-  std::vector<GameObject*> objects;
   objects.reserve(ids.size());
   for (ObjectId id : ids) {
     auto* g = static_cast<GameObject*>(Object::Lookup(id));

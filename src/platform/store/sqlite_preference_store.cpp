@@ -289,6 +289,7 @@ bool SqlitePreferenceStore::Exec(sqlite3_stmt* statement, std::string_view what)
 template <typename BindValue>
 void SqlitePreferenceStore::Upsert(std::string_view key, int type, BindValue bindValue) {
   if (!db_) return;
+  JoinBatch();
   BindText(upsert_, 1, key);
   sqlite3_bind_int(upsert_, 2, type);
   bindValue(upsert_);
@@ -314,6 +315,7 @@ void SqlitePreferenceStore::SetString(std::string_view key, std::string_view val
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
   if (!values_.Erase(key) && !fileBehind_) return;
   if (!db_) return;
+  JoinBatch();
   BindText(delete_, 1, key);
   Run(delete_, "delete of key", key);
 }
@@ -322,12 +324,12 @@ void SqlitePreferenceStore::DeleteAll() {
   if (values_.size() == 0 && !fileBehind_) return;
   values_.Clear();
   if (!db_) return;
+  JoinBatch();
   Run(deleteAll_, "delete of all keys", "");
 }
 
-void SqlitePreferenceStore::BeginTransaction() {
-  if (!db_) return;
-  transactionOpen_ = Exec(begin_, "start of a batch");
+void SqlitePreferenceStore::JoinBatch() {
+  if (InBatch() && !transactionOpen_) transactionOpen_ = Exec(begin_, "start of a batch");
 }
 
 void SqlitePreferenceStore::CommitTransaction(bool /*wrote*/) {

@@ -80,7 +80,10 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   /// Runs one of the transaction statements; logs a failure.
   bool Exec(sqlite3_stmt* statement, std::string_view what);
 
-  void BeginTransaction() override;
+  /// Inside a batch, opens its transaction before the batch's first write to
+  /// the file, so a batch that changes nothing never touches the file.
+  void JoinBatch();
+
   void CommitTransaction(bool wrote) override;
   void RunCheckpoint() override;
   void OnCommitted(std::uint64_t number) override;
@@ -96,7 +99,8 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   /// A write failed since the store opened: the file may lack values the
   /// cache holds, so equal values are written again rather than skipped.
   bool fileBehind_ = false;
-  /// Whether the current batch's transaction is open in the file.
+  /// Whether the current batch's transaction is open in the file (from its
+  /// first write on).
   bool transactionOpen_ = false;
   std::uint64_t killAfterCommit_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,29 @@ TEST(EventTest, ListenerMayDestroyTheEventsOwner) {
   owner->changed.Subscribe([&] { ++after; });
   owner->changed.Invoke();
   EXPECT_EQ(after, 1) << "the snapshot keeps the list alive for the rest of the round";
+}
+
+// Removed listeners hand their entries on to later ones: what a listener
+// captured goes when it is removed, and a later one keeps nothing of it.
+TEST(EventTest, ARemovedListenerReleasesItsCapturesAndLeavesNothingToTheNext) {
+  Event<int> event;
+  std::vector<std::string> calls;
+  auto captured = std::make_shared<int>(0);
+  const int first = event.Subscribe([captured, &calls](int v) { calls.push_back("first " + std::to_string(v)); });
+  {
+    ScopedConnection scoped = event.SubscribeScoped([captured, &calls](int) { calls.push_back("scoped"); });
+    event.Invoke(1);
+  }
+  event.Unsubscribe(first);
+  EXPECT_EQ(captured.use_count(), 1) << "both removed listeners are let go of";
+
+  const int next = event.Subscribe([&calls](int v) { calls.push_back("next " + std::to_string(v)); });
+  EXPECT_NE(next, first);
+  event.Invoke(2);
+  event.Unsubscribe(first);  // the old id no longer names anything
+  event.Invoke(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "scoped", "next 2", "next 3"}));
+  EXPECT_EQ(event.count(), 1u);
 }
 
 }  // namespace

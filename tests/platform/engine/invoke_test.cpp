@@ -1,5 +1,7 @@
 // Delayed calls: timing in scaled time, repetition with catch-up, cancelling.
 
+#include <memory>
+
 #include "engine_fixture.h"
 
 namespace rj::test {
@@ -102,6 +104,31 @@ TEST_F(InvokeTest, InvokeMadeDuringACallWaitsForTheNextPass) {
   });
   Frames(2);
   EXPECT_EQ(LifecycleCalls(), (Calls{"C:Awake", "C:OnEnable", "C:Start", "first 1", "second 2"}));
+}
+
+// Finished and cancelled calls hand their records on to later calls: what a
+// call captured goes when it ends, and a later call keeps nothing of it.
+TEST_F(InvokeTest, AnEndedCallReleasesItsCapturesAndLeavesNothingToTheNextCall) {
+  Caller& c = MakeCaller();
+  auto ran = std::make_shared<int>(0);
+  auto cancelled = std::make_shared<int>(0);
+  c.Invoke("Ran", 0, [ran] { ++*ran; });
+  c.InvokeRepeating("Cancelled", 5, 1, [cancelled] { ++*cancelled; });
+  Frame();
+  c.CancelInvoke("Cancelled");
+  EXPECT_EQ(*ran, 1);
+  EXPECT_EQ(ran.use_count(), 1) << "the call that ran is let go of";
+  EXPECT_EQ(cancelled.use_count(), 1) << "the cancelled call is let go of";
+
+  c.Invoke("Next", 0.5f, c.Count());
+  EXPECT_FALSE(c.IsInvoking("Ran"));
+  EXPECT_FALSE(c.IsInvoking("Cancelled"));
+  EXPECT_TRUE(c.IsInvoking("Next"));
+  Frames(8, 0.125);
+  EXPECT_EQ(*ran, 1);
+  EXPECT_EQ(*cancelled, 0);
+  EXPECT_EQ(c.frames, (std::vector<int>{5})) << "runs once, at its own time, not repeating";
+  EXPECT_FALSE(c.IsInvoking());
 }
 
 }  // namespace
