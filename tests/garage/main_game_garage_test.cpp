@@ -18,6 +18,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "rampjet_test.h"
 #include "round/car_selector.h"
 #include "scenes/ui_builder.h"
 #include "sim_bot.h"
@@ -54,9 +55,10 @@ rj::Rect ScreenRect(const rj::GameObject& go) {
   return rj::Rect::MinMax({c[0].x, c[0].y}, {c[2].x, c[2].y});
 }
 
-TEST(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
-  const std::filesystem::path dir = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" / "MainGameGarage";
-  std::filesystem::remove_all(dir);
+class MainGameGarage : public RampjetTest {};
+
+TEST_F(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
+  const std::filesystem::path dir = DataFolder();
   GameSetup setup;
   setup.dataDir = dir.string();
   setup.configServer = "https://127.0.0.1:9";  // nothing listens: the defaults stand
@@ -119,7 +121,6 @@ TEST(MainGameGarage, RandomUnlockRebuildsTheVehicleAndRoundsGoOn) {
 
   for (int i = 0; i < 30 * 120 && bot.roundsReported() < 1; ++i) step();
   EXPECT_EQ(bot.roundsReported(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

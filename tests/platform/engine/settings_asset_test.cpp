@@ -61,9 +61,9 @@ class ResourcesTest : public RampjetTest {
  protected:
   void SetUp() override {
     RampjetTest::SetUp();
-    // One folder per test: CTest runs the cases of this file in parallel processes.
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "engine_test_assets" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A folder of this process's own: CTest runs the cases of this file in parallel processes,
+    // and the shuffled run of the binary beside them.
+    dir_ = DataFolder() / "assets";
     std::filesystem::create_directories(dir_ / "settings");
     std::ofstream(dir_ / "settings" / "Good.json") << R"({"value": 4})";
     std::ofstream(dir_ / "settings" / "Broken.json") << R"({"value": )";

@@ -148,8 +148,7 @@ class ImageEffectTest : public RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     previous_ = Resources::assetDirectory();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rj_material_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = DataFolder() / "assets";  // a folder of this process's own: the suite runs the binary twice at once
     std::filesystem::create_directories(dir_ / "materials");
     Resources::SetAssetDirectory(dir_.string());
   }
