@@ -49,15 +49,7 @@ void ForEachReceiver(std::vector<Handle<Component>>& out, GameObject& self, Rigi
   }
 }
 
-// The transforms' and layers' counters when every collider had taken in the scene: while
-// both stand still, no collider has anything to read from its transform or layer.
-struct SceneStamp {
-  std::uint64_t transforms = ~0ull;
-  std::uint64_t layers = ~0ull;
-  static SceneStamp Now() { return {Transform::latestVersion(), GameObject::layerChanges()}; }
-  bool operator==(const SceneStamp&) const = default;
-};
-SceneStamp g_synced;  // the one PhysicsSystem's
+PhysicsSystem::SceneStamp StampNow() { return {Transform::latestVersion(), GameObject::layerChanges()}; }
 }  // namespace
 
 PhysicsSystem& PhysicsSystem::Instance() {
@@ -79,7 +71,7 @@ void PhysicsSystem::OnEngineReset() {
   colliderById_.clear();
   world_ = std::make_unique<PhysicsWorld>();
   queriesHitTriggers_ = true;
-  g_synced = {};
+  synced_ = {};
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const {
@@ -346,7 +338,7 @@ void PhysicsSystem::SyncIn() {
   }
   // Colliders only when a transform or a layer changed since the last step's write-back,
   // which moves colliders only with their bodies.
-  if (!(g_synced == SceneStamp::Now())) {
+  if (!(synced_ == StampNow())) {
     for (Collider* c : colliders_) {
       // The cheap test first: most colliders did not move since the last step.
       const std::uint64_t version = c->transform().version();
@@ -401,11 +393,11 @@ void PhysicsSystem::WriteBack() {
 
 void PhysicsSystem::FixedStep(float dt) {
   SyncIn();
-  const SceneStamp taken = SceneStamp::Now();
+  const SceneStamp taken = StampNow();
   world_->Step(dt);
-  const bool untouched = SceneStamp::Now() == taken;
+  const bool untouched = StampNow() == taken;
   WriteBack();
-  g_synced = untouched ? SceneStamp::Now() : SceneStamp{};
+  synced_ = untouched ? StampNow() : SceneStamp{};
   const auto events = world_->contactEvents();
   const auto points = world_->contactPoints();
   events_.assign(events.begin(), events.end());

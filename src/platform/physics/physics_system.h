@@ -9,6 +9,7 @@
 // A collider that leaves the simulation while touching (disabled, deactivated, destroyed)
 // sends the exit messages of its pairs at that moment, to both sides.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -106,6 +107,18 @@ class PhysicsSystem final : public EngineSystem {
   std::vector<WriteEntry> writeOrder_;
   std::vector<ContactEvent> events_;
   std::vector<ContactPointData> points_;
+
+ public:
+  // The transforms' and layers' counters when every collider had taken in the scene: while
+  // both stand still, no collider has anything to read from its transform or layer.
+  struct SceneStamp {
+    std::uint64_t transforms = ~0ull;
+    std::uint64_t layers = ~0ull;
+    bool operator==(const SceneStamp&) const = default;
+  };
+
+ private:
+  SceneStamp synced_;
 };
 
 }  // namespace rj
