@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/preference_store.h"
 #include "round/car_selector.h"
+#include "rampjet_test.h"
 #include "sim_bot.h"
 
 namespace {
@@ -44,16 +45,15 @@ struct Round {
   bool ended = false;
 };
 
-class LaunchStartTest : public ::testing::Test {
+class LaunchStartTest : public RampjetTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(RAMPJET_BINARY_DIR) / "test-data" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
+    RampjetTest::SetUp();
+    dir_ = DataFolder();
   }
   void TearDown() override {
     rj::InputSource::ReleaseAll();
-    std::filesystem::remove_all(dir_);
+    RampjetTest::TearDown();
   }
 
   /// A fresh game at this ramp level: the bot gets it to MainGame's menu, then one tap
