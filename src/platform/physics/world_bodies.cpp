@@ -51,7 +51,7 @@ void PhysicsWorld::Impl::SetObjectTransform(BodyRec& b, const btTransform& objec
   b.kinematicSettled = false;
   // A body without solid colliders touches nothing and no ray hits it: its broadphase entry
   // stays where it is until it gets a shape (RebuildBody comes back here).
-  if (b.inWorld && !b.children.empty()) world.updateSingleAabb(b.rb.get());
+  if (b.inWorld && !b.children.empty()) Rebound(*b.rb);
   // A kinematic body's world inverse inertia is zero whatever its rotation.
   if (b.dynamic()) b.rb->updateInertiaTensor();
   SyncAttachedTriggers(b);
@@ -208,6 +208,7 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRec& b) {
     ColliderRec* c = colliders.At(index);
     if (c && c->settings.isTrigger) RemoveColliderObject(*c);
   }
+  ForgetMover(*b.rb);
   world.removeRigidBody(b.rb.get());
   b.inWorld = false;
 }
