@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/detail/world_impl.h"
 
@@ -77,7 +78,10 @@ void detail::DynamicsWorld::saveKinematicState(btScalar timeStep) {
       continue;
     }
     if (rec->kinematicSettled && rec->settledStep == timeStep) continue;
-    const bool stoodStill = !rec->poseChangedSinceSave;
+    // A pose set as a teleport leaves Bullet's reference pose equal to it, so this derivation
+    // already sees the body standing still.
+    const bool stoodStill = !rec->poseChangedSinceSave ||
+                            std::memcmp(&body->getInterpolationWorldTransform(), &body->getWorldTransform(), sizeof(btTransform)) == 0;
     body->saveKinematicState(timeStep);
     rec->kinematicSettled = stoodStill;
     rec->settledStep = timeStep;

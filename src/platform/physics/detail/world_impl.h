@@ -191,8 +191,9 @@ class Dispatcher : public btCollisionDispatcher {
 /// Bullet's world with two per-step chores narrowed to what can have changed. Kinematic bodies
 /// and trigger objects only move when this library places them, and it re-bounds them right
 /// then, so the step re-bounds only the bodies Bullet moves itself. A kinematic body's velocity
-/// is derived from its last two poses; once it has stood still for a whole step at the same
-/// step length, the derivation would only repeat itself and is skipped.
+/// is derived from its last two poses; once a derivation saw it standing still (no move for a
+/// whole step, or a teleport, which leaves Bullet's reference at the new pose), the next ones at
+/// the same step length would only repeat it and are skipped.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
