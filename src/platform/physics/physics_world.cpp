@@ -605,10 +605,8 @@ void PhysicsWorld::Impl::HoldMovers() {
       ForgetMover(*m.object);
       continue;
     }
-    if (m.step != step) {
-      btBroadphaseProxy* proxy = m.object->getBroadphaseHandle();
-      broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
-    }
+    btBroadphaseProxy* proxy = m.object->getBroadphaseHandle();
+    if (m.step != step && proxy) broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
     ++i;
   }
 }

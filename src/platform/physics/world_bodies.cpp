@@ -80,8 +80,9 @@ void detail::DynamicsWorld::saveKinematicState(btScalar timeStep) {
     if (rec->kinematicSettled && rec->settledStep == timeStep) continue;
     // A pose set as a teleport leaves Bullet's reference pose equal to it, so this derivation
     // already sees the body standing still.
-    const bool stoodStill = !rec->poseChangedSinceSave ||
-                            std::memcmp(&body->getInterpolationWorldTransform(), &body->getWorldTransform(), sizeof(btTransform)) == 0;
+    const bool stoodStill =
+        !rec->poseChangedSinceSave ||
+        std::memcmp(&body->getInterpolationWorldTransform(), &body->getWorldTransform(), sizeof(btTransform)) == 0;
     body->saveKinematicState(timeStep);
     rec->kinematicSettled = stoodStill;
     rec->settledStep = timeStep;
