@@ -412,7 +412,7 @@ void PhysicsWorld::SetColliderPose(ColliderId id, Vector3 position, Quaternion r
     impl_->RebuildBody(*impl_->Body(c->body));
   } else if (c->inWorld) {
     c->object->setWorldTransform(impl_->ColliderWorldTransform(*c));
-    impl_->world.updateSingleAabb(c->object.get());
+    impl_->Rebound(*c->object);
   }
 }
 
@@ -570,6 +570,47 @@ float PhysicsWorld::WheelSprungMass(WheelId id) const {
 
 // ---- Stepping -----------------------------------------------------------------------------
 
+namespace {
+// Long enough for an object moved once a frame at up to 16 fixed steps a frame.
+constexpr long kHoldSteps = 16;
+}  // namespace
+
+void PhysicsWorld::Impl::Rebound(btCollisionObject& o) {
+  world.updateSingleAabb(&o);
+  // Awake dynamic bodies are re-bounded by Bullet in every step.
+  if (!o.isStaticOrKinematicObject()) return;
+  const long step = timing.steps;
+  if (o.getUserIndex3() >= 0) {
+    movers[size_t(o.getUserIndex3())].step = step;
+    return;
+  }
+  o.setUserIndex3(int(movers.size()));
+  movers.push_back({&o, step});
+}
+
+void PhysicsWorld::Impl::ForgetMover(btCollisionObject& o) {
+  const int slot = o.getUserIndex3();
+  if (slot < 0) return;
+  movers[size_t(slot)] = movers.back();
+  movers[size_t(slot)].object->setUserIndex3(slot);
+  movers.pop_back();
+  o.setUserIndex3(-1);
+}
+
+void PhysicsWorld::Impl::HoldMovers() {
+  const long step = timing.steps;
+  for (size_t i = 0; i < movers.size();) {
+    const Mover m = movers[i];
+    if (step - m.step >= kHoldSteps) {
+      ForgetMover(*m.object);
+      continue;
+    }
+    btBroadphaseProxy* proxy = m.object->getBroadphaseHandle();
+    if (m.step != step && proxy) broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+    ++i;
+  }
+}
+
 void PhysicsWorld::Step(float dt) {
   Impl& w = *impl_;
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
@@ -582,6 +623,7 @@ void PhysicsWorld::Step(float dt) {
     w.PreStep(b, dt);
     if (b.vehicle) w.PreStepVehicle(b, dt);
   }
+  w.HoldMovers();
   const Clock::time_point solverStart = Clock::now();
   w.world.stepSimulation(dt, 0, dt);
   const Clock::time_point solverEnd = Clock::now();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/detail/world_impl.h"
 
@@ -51,7 +52,7 @@ void PhysicsWorld::Impl::SetObjectTransform(BodyRec& b, const btTransform& objec
   b.kinematicSettled = false;
   // A body without solid colliders touches nothing and no ray hits it: its broadphase entry
   // stays where it is until it gets a shape (RebuildBody comes back here).
-  if (b.inWorld && !b.children.empty()) world.updateSingleAabb(b.rb.get());
+  if (b.inWorld && !b.children.empty()) Rebound(*b.rb);
   // A kinematic body's world inverse inertia is zero whatever its rotation.
   if (b.dynamic()) b.rb->updateInertiaTensor();
   SyncAttachedTriggers(b);
@@ -77,7 +78,11 @@ void detail::DynamicsWorld::saveKinematicState(btScalar timeStep) {
       continue;
     }
     if (rec->kinematicSettled && rec->settledStep == timeStep) continue;
-    const bool stoodStill = !rec->poseChangedSinceSave;
+    // A pose set as a teleport leaves Bullet's reference pose equal to it, so this derivation
+    // already sees the body standing still.
+    const bool stoodStill =
+        !rec->poseChangedSinceSave ||
+        std::memcmp(&body->getInterpolationWorldTransform(), &body->getWorldTransform(), sizeof(btTransform)) == 0;
     body->saveKinematicState(timeStep);
     rec->kinematicSettled = stoodStill;
     rec->settledStep = timeStep;
@@ -208,6 +213,7 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRec& b) {
     ColliderRec* c = colliders.At(index);
     if (c && c->settings.isTrigger) RemoveColliderObject(*c);
   }
+  ForgetMover(*b.rb);
   world.removeRigidBody(b.rb.get());
   b.inWorld = false;
 }

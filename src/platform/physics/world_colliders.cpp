@@ -222,6 +222,7 @@ void PhysicsWorld::Impl::AddColliderObject(ColliderRec& c) {
 
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderRec& c) {
   if (!c.inWorld) return;
+  ForgetMover(*c.object);
   world.removeCollisionObject(c.object.get());
   c.inWorld = false;
 }
@@ -231,7 +232,7 @@ void PhysicsWorld::Impl::SyncAttachedTriggers(const BodyRec& b) {
     ColliderRec* c = colliders.At(index);
     if (!c || !c->inWorld) continue;
     c->object->setWorldTransform(ColliderWorldTransform(*c));
-    world.updateSingleAabb(c->object.get());
+    Rebound(*c->object);
   }
 }
 

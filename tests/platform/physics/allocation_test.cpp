@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/physics/physics_system.h"
 #include "scene_fixture.h"
@@ -81,6 +82,31 @@ TEST_F(Allocation, RunningStepsAllocateNothing) {
   for (int i = 0; i < 100; ++i) PhysicsSystem::Instance().FixedStep(0.0133f);
   EXPECT_EQ(g_allocations.load() - before, 0);
   EXPECT_EQ(counter.stays - staysBefore, 100);
+}
+
+TEST_F(Allocation, TriggersMovedOnceAFrameAllocateNothing) {
+  // Kinematic triggers moved a little in every frame of two or three fixed steps, over a row of
+  // ground pieces, as drifting scenery is.
+  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  for (int i = 0; i < 20; ++i) {
+    GameObject& piece = Make("Ground", {0, -0.5f, 20.0f * float(i)});
+    piece.AddComponent<BoxCollider>().SetSize({30, 1, 20});
+  }
+  std::vector<GameObject*> clouds;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& cloud = Make("Cloud", {-60.0f + 25.0f * float(i), 1.0f, 30.0f * float(i)});
+    cloud.AddComponent<SphereCollider>().SetIsTrigger(true);
+    cloud.AddComponent<Rigidbody>().SetIsKinematic(true);
+    clouds.push_back(&cloud);
+  }
+  auto frame = [&](int n) {
+    for (GameObject* cloud : clouds) cloud->transform().SetPosition(cloud->transform().position() + Vector3(0.05f, 0, 0.01f));
+    for (int i = 0; i < 2 + n % 2; ++i) PhysicsSystem::Instance().FixedStep(0.02f);
+  };
+  for (int n = 0; n < 50; ++n) frame(n);
+  const long before = g_allocations.load();
+  for (int n = 0; n < 100; ++n) frame(n);
+  EXPECT_EQ(g_allocations.load() - before, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "world_fixture.h"
 
@@ -150,6 +151,48 @@ TEST(WorldContacts, SleepingBodyInATriggerStaysUntilEitherChanges) {
     EXPECT_EQ(f.Count(T::TriggerExit), r.exitFromStep ? 1 : 0);
     EXPECT_EQ(f.Count(T::TriggerStay), 0);
     EXPECT_EQ(f.Count(T::TriggerEnter), 0);
+  }
+}
+
+TEST(WorldContacts, KinematicTriggerMovedEveryFewStepsMeetsASleepingBallOnce) {
+  // A trigger carried by a kinematic body in 0.1 m moves, one every few steps (as scenery moved
+  // once a frame), past a sleeping ball; some rows rest it for 40 steps, beside the ball or on it.
+  struct Row {
+    const char* name;
+    int every;
+    float restAt;
+  };
+  const Row rows[] = {{"every step", 1, 99.0f},
+                      {"every third step", 3, 99.0f},
+                      {"resting beside the ball", 3, -2.0f},
+                      {"resting on the ball", 3, 0.0f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    WorldFixture f({0, 0, 0});
+    const BodyId ball = f.Ball({0, 0, 0}, 0.25f);
+    const BodyId carrier = f.Body({-3, 0, 0}, 1.0f, true);
+    f.Collider(Sphere(0.5f), {}, carrier, true);
+    f.Step();
+    f.world.Sleep(ball);
+    int enterStep = 0, exitStep = 0;
+    for (int i = -29; i <= 30; ++i) {
+      for (int k = 0; k < r.every; ++k) f.Step();
+      if (std::fabs(0.1f * float(i - 1) - r.restAt) < 0.01f) f.Simulate(0.8f);
+      f.world.SetBodyPose(carrier, {0.1f * float(i), 0, 0}, {});
+      // The shapes overlap from x = −0.7 to 0.7; the step after each move sees it.
+      if (i == -7) enterStep = f.steps + 1;
+      if (i == 8) exitStep = f.steps + 1;
+    }
+    f.Simulate(0.1f);
+    EXPECT_TRUE(f.world.IsSleeping(ball));
+    ASSERT_EQ(f.Count(T::TriggerEnter), 1);
+    ASSERT_EQ(f.Count(T::TriggerExit), 1);
+    const auto at = [&](ContactEventType type) {
+      return std::find_if(f.events.begin(), f.events.end(), [&](auto& e) { return e.type == type; })->step;
+    };
+    EXPECT_EQ(at(T::TriggerEnter), enterStep);
+    EXPECT_EQ(at(T::TriggerExit), exitStep);
+    EXPECT_EQ(f.Count(T::TriggerStay), exitStep - enterStep - 1);
   }
 }
 

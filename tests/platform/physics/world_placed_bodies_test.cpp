@@ -54,6 +54,15 @@ TEST(WorldPlacedBodies, KinematicVelocityFollowsEachMoveAndDropsToZeroWhenItStop
   f.world.SetBodyPose(k, {10, 2, 0}, {});
   f.Step(kDt);
   EXPECT_NEAR(f.world.Velocity(k).magnitude(), 0.0f, 1e-3f);
+  // Nor does it settle the body for good: the next move, a step or two later, pushes again.
+  for (int steps : {1, 2}) {
+    SCOPED_TRACE(steps);
+    f.world.SetBodyPose(k, {10, 2, 0}, {});
+    for (int s = 0; s < steps; ++s) f.Step(kDt);
+    f.world.MovePosition(k, {11, 2, 0});
+    f.Step(kDt);
+    EXPECT_NEAR(f.world.Velocity(k).x, 50.0f, 1e-2f);
+  }
 }
 
 TEST(WorldPlacedBodies, TriggersPlacedAfterStandingStillMeetWhatIsThere) {

@@ -191,8 +191,9 @@ class Dispatcher : public btCollisionDispatcher {
 /// Bullet's world with two per-step chores narrowed to what can have changed. Kinematic bodies
 /// and trigger objects only move when this library places them, and it re-bounds them right
 /// then, so the step re-bounds only the bodies Bullet moves itself. A kinematic body's velocity
-/// is derived from its last two poses; once it has stood still for a whole step at the same
-/// step length, the derivation would only repeat itself and is skipped.
+/// is derived from its last two poses; once a derivation saw it standing still (no move for a
+/// whole step, or a teleport, which leaves Bullet's reference at the new pose), the next ones at
+/// the same step length would only repeat it and are skipped.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -245,6 +246,13 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPointData> points, rawPoints, previousPoints;
   std::vector<ContactEvent> events;
   std::vector<BodyId> moved;
+  /// Static and kinematic objects this library moved in one of the last kHoldSteps steps, with
+  /// the step they last moved in (their user index 3 holds their place here, −1 when absent).
+  struct Mover {
+    btCollisionObject* object;
+    long step;
+  };
+  std::vector<Mover> movers;
   PhysicsWorld::StepTiming timing;
 
   // Records by checked id (null when stale).
@@ -263,6 +271,16 @@ struct PhysicsWorld::Impl {
   btVector3 LockLinear(const detail::BodyRec& b, const btVector3& v) const;
   btVector3 LockAngular(const detail::BodyRec& b, const btVector3& w) const;
   void PreStep(detail::BodyRec& b, float dt);
+  /// Re-bounds an object in the broadphase after its transform was set. A static or kinematic
+  /// object is held among the movers (see HoldMovers).
+  void Rebound(btCollisionObject& o);
+  void ForgetMover(btCollisionObject& o);
+  /// Before Bullet's step: the broadphase moves an object that was not re-bounded for two of its
+  /// passes from its tree of moving objects to its tree of fixed ones, and back at its next move
+  /// (a removal, an insertion and a pair search each way). A mover that was not moved in this
+  /// step is re-bounded where it stands, which keeps it among the moving ones; once it has stood
+  /// still for kHoldSteps steps it is let go.
+  void HoldMovers();
 
   // Colliders (world_colliders.cpp).
   void BuildShape(detail::ColliderRec& c);
