@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/physics/detail/world_impl.h"
@@ -109,11 +110,13 @@ bool RayFaces(const PhysicsWorld::Impl& w, const btCollisionObject* o, const btV
   return true;
 }
 
-struct ClosestHit : btCollisionWorld::RayResultCallback {
+struct RayHits : btCollisionWorld::RayResultCallback {
   const PhysicsWorld::Impl* w = nullptr;
   btVector3 from, to;
   uint32_t layerMask = 0xffffffffu;
   bool includeTriggers = true;
+  /// Stop at the first hit accepted instead of looking on for a closer one.
+  bool anyHit = false;
   const ColliderRec* hitCollider = nullptr;
   btVector3 normal{0, 0, 0};
 
@@ -125,6 +128,16 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     return true;
   }
 
+  // Whether the collider holds the ray's origin. The answer for the last collider asked is
+  // kept: the object a ray is cast against was asked just before, and its hit asks again.
+  bool HoldsOrigin(const ColliderRec& c) const {
+    if (&c != asked_) {
+      asked_ = &c;
+      holds_ = w->ContainsPoint(c, from);
+    }
+    return holds_;
+  }
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o->getUserIndex2() == detail::kObjectCollider) return Accepts(*static_cast<const ColliderRec*>(o->getUserPointer()));
@@ -134,14 +147,19 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     const ColliderRec* c = w->ColliderOf(r.m_collisionObject, child);
-    if (!c || !Accepts(*c) || w->ContainsPoint(*c, from)) return m_closestHitFraction;
+    if (!c || !Accepts(*c) || HoldsOrigin(*c)) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     hitCollider = c;
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+    // A mesh's remaining triangles are tested only against fractions below the one returned.
+    return anyHit ? 0.0f : r.m_hitFraction;
   }
+
+ private:
+  mutable const ColliderRec* asked_ = nullptr;
+  mutable bool holds_ = false;
 };
 
 // Bullet's convex cast stops within 1 mm of a shape; faces grown by more than that bound
@@ -150,13 +168,14 @@ constexpr float kConvexCastReach = 0.01f;
 
 // Walks the broadphase along a ray as Bullet's own world ray test does, leaving out the
 // objects whose hits the query would reject or that the ray cannot reach before its closest
-// hit so far.
+// hit so far. A query for any hit decides the objects it meets after the walk instead, the
+// nearest by their faces first and those with unknown faces last, and stops at the first hit.
 struct RayWalk : btBroadphaseRayCallback {
   const PhysicsWorld::Impl& w;
-  ClosestHit& cb;
+  RayHits& cb;
   btTransform fromT, toT;
 
-  RayWalk(const PhysicsWorld::Impl& world, ClosestHit& hit) : w(world), cb(hit) {
+  RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w(world), cb(hit) {
     fromT = btTransform(btQuaternion::getIdentity(), cb.from);
     toT = btTransform(btQuaternion::getIdentity(), cb.to);
     const btVector3 dir = (cb.to - cb.from).normalized();
@@ -170,50 +189,85 @@ struct RayWalk : btBroadphaseRayCallback {
   // Every collider of the object holds the ray's origin: its hits are all rejected.
   bool HoldsOrigin(const btCollisionObject* o) const {
     if (o->getUserIndex2() == detail::kObjectCollider) {
-      return w.ContainsPoint(*static_cast<const ColliderRec*>(o->getUserPointer()), cb.from);
+      return cb.HoldsOrigin(*static_cast<const ColliderRec*>(o->getUserPointer()));
     }
     const BodyRec* b = w.BodyOf(o);
     if (!b) return false;
     return std::all_of(b->children.begin(), b->children.end(),
-                       [&](uint32_t index) { return w.ContainsPoint(*w.colliders.At(index), cb.from); });
+                       [&](uint32_t index) { return cb.HoldsOrigin(*w.colliders.At(index)); });
   }
 
-  bool CannotHit(const btCollisionObject* o) const {
-    if (HoldsOrigin(o)) return true;
+  // False when the ray cannot reach the object's faces before the closest hit so far; else
+  // `nearest` is where it meets them, or +∞ for an object whose faces are not known.
+  bool Reaches(const btCollisionObject* o, float& nearest) const {
     bool hit;
-    float fraction;
     btVector3 normal;
-    if (!RayFaces(w, o, cb.from, cb.to, kConvexCastReach, hit, fraction, normal)) return false;
-    return !hit || fraction >= cb.m_closestHitFraction;
+    nearest = std::numeric_limits<float>::infinity();
+    if (!RayFaces(w, o, cb.from, cb.to, kConvexCastReach, hit, nearest, normal)) return true;
+    return hit && nearest < cb.m_closestHitFraction;
+  }
+
+  void Cast(btCollisionObject* o) const {
+    btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
-    if (cb.m_closestHitFraction == 0.0f) return false;
+    if (cb.m_closestHitFraction == 0.0f || (cb.anyHit && cb.hitCollider)) return false;
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (cb.needsCollision(o->getBroadphaseHandle()) && !CannotHit(o)) {
-      btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+    float nearest;
+    if (cb.anyHit) {
+      if (!Reaches(o, nearest)) return true;
+      if (pending_ < kPending) {
+        queue_[pending_++] = {o, nearest};
+        return true;
+      }
+      // The queue is full: this one is decided at once.
+      if (!HoldsOrigin(o)) Cast(o);
+      return true;
     }
+    if (!HoldsOrigin(o) && Reaches(o, nearest)) Cast(o);
     return true;
   }
+
+  // Decides the objects queued by an any-hit walk.
+  void CastQueued() {
+    auto* end = queue_.begin() + pending_;
+    std::sort(queue_.begin(), end, [](const Queued& a, const Queued& b) { return a.nearest < b.nearest; });
+    for (auto* q = queue_.begin(); q != end && !cb.hitCollider; ++q) {
+      if (!HoldsOrigin(q->object)) Cast(q->object);
+    }
+  }
+
+ private:
+  struct Queued {
+    btCollisionObject* object;
+    float nearest;
+  };
+  static constexpr int kPending = 16;
+  std::array<Queued, kPending> queue_;
+  int pending_ = 0;
 };
 
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RayResult& hit,
-                           uint32_t layerMask, bool includeTriggers) const {
+                           uint32_t layerMask, bool includeTriggers, RayQuery query) const {
   const Vector3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
   const float length = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRayLength) : kMaxRayLength;
-  ClosestHit cb;
+  RayHits cb;
   cb.w = impl_.get();
   cb.from = detail::ToBt(origin);
   cb.to = detail::ToBt(origin + dir * length);
   cb.layerMask = layerMask;
   cb.includeTriggers = includeTriggers;
+  cb.anyHit = query == RayQuery::Any;
   // Meshes are one-sided, as the level's ramps and ground expect.
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   RayWalk walk(*impl_, cb);
   impl_->world.getBroadphase()->rayTest(cb.from, cb.to, walk);
+  if (cb.anyHit) walk.CastQueued();
   if (!cb.hitCollider) return false;
   hit.collider = cb.hitCollider->id;
   hit.body = cb.hitCollider->body;
