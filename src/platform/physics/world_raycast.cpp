@@ -1,6 +1,7 @@
 // Ray casts: the closest hit with layer and trigger filters, skipping colliders that contain
 // the ray's origin.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -166,6 +167,30 @@ struct RayHits : btCollisionWorld::RayResultCallback {
 // every hit it can report.
 constexpr float kConvexCastReach = 0.01f;
 
+// Visits the leaves of one broadphase tree whose bounds the ray crosses, in the order of
+// Bullet's own world ray test.
+void WalkTree(const btDbvt& tree, btBroadphaseRayCallback& ray, const btVector3& from) {
+  if (!tree.m_root) return;
+  thread_local std::vector<const btDbvtNode*> stack;
+  stack.clear();
+  stack.push_back(tree.m_root);
+  btVector3 bounds[2];
+  do {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    bounds[0] = node->volume.Mins();
+    bounds[1] = node->volume.Maxs();
+    btScalar tmin = 1.0f;
+    if (!btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.0f, ray.m_lambda_max)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      ray.process(static_cast<const btBroadphaseProxy*>(node->data));
+    }
+  } while (!stack.empty());
+}
+
 // Walks the broadphase along a ray as Bullet's own world ray test does, leaving out the
 // objects whose hits the query would reject or that the ray cannot reach before its closest
 // hit so far. A query for any hit decides the objects it meets after the walk instead, the
@@ -237,6 +262,7 @@ struct RayWalk : btBroadphaseRayCallback {
     for (auto* q = queue_.begin(); q != end && !cb.hitCollider; ++q) {
       if (!HoldsOrigin(q->object)) Cast(q->object);
     }
+    pending_ = 0;
   }
 
  private:
@@ -266,8 +292,19 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   // Meshes are one-sided, as the level's ramps and ground expect.
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   RayWalk walk(*impl_, cb);
-  impl_->world.getBroadphase()->rayTest(cb.from, cb.to, walk);
-  if (cb.anyHit) walk.CastQueued();
+  const btDbvt* sets = impl_->broadphase.m_sets;
+  if (cb.anyHit) {
+    // Still objects (the level) first: when they answer, the moving ones need no walk.
+    WalkTree(sets[1], walk, cb.from);
+    walk.CastQueued();
+    if (!cb.hitCollider) {
+      WalkTree(sets[0], walk, cb.from);
+      walk.CastQueued();
+    }
+  } else {
+    WalkTree(sets[0], walk, cb.from);
+    WalkTree(sets[1], walk, cb.from);
+  }
   if (!cb.hitCollider) return false;
   hit.collider = cb.hitCollider->id;
   hit.body = cb.hitCollider->body;
