@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "platform/physics/detail/world_impl.h"
@@ -167,112 +166,107 @@ struct RayHits : btCollisionWorld::RayResultCallback {
 // every hit it can report.
 constexpr float kConvexCastReach = 0.01f;
 
-// Visits the leaves of one broadphase tree whose bounds the ray crosses, in the order of
-// Bullet's own world ray test.
-void WalkTree(const btDbvt& tree, btBroadphaseRayCallback& ray, const btVector3& from) {
-  if (!tree.m_root) return;
-  thread_local std::vector<const btDbvtNode*> stack;
-  stack.clear();
-  stack.push_back(tree.m_root);
-  btVector3 bounds[2];
-  do {
-    const btDbvtNode* node = stack.back();
-    stack.pop_back();
-    bounds[0] = node->volume.Mins();
-    bounds[1] = node->volume.Maxs();
-    btScalar tmin = 1.0f;
-    if (!btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.0f, ray.m_lambda_max)) continue;
-    if (node->isinternal()) {
-      stack.push_back(node->childs[0]);
-      stack.push_back(node->childs[1]);
-    } else {
-      ray.process(static_cast<const btBroadphaseProxy*>(node->data));
-    }
-  } while (!stack.empty());
-}
-
-// Walks the broadphase along a ray as Bullet's own world ray test does, leaving out the
+// Walks the broadphase trees along a ray as Bullet's own world ray test does, leaving out the
 // objects whose hits the query would reject or that the ray cannot reach before its closest
-// hit so far. A query for any hit decides the objects it meets after the walk instead, the
-// nearest by their faces first and those with unknown faces last, and stops at the first hit.
-struct RayWalk : btBroadphaseRayCallback {
-  const PhysicsWorld::Impl& w;
-  RayHits& cb;
-  btTransform fromT, toT;
-
-  RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w(world), cb(hit) {
-    fromT = btTransform(btQuaternion::getIdentity(), cb.from);
-    toT = btTransform(btQuaternion::getIdentity(), cb.to);
-    const btVector3 dir = (cb.to - cb.from).normalized();
+// hit so far. A query for any hit stops at the first hit, and sets the objects whose faces are
+// not known (bodies, meshes, round shapes) aside until everything else has missed.
+class RayWalk {
+ public:
+  RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w_(world), cb_(hit) {
+    fromT_ = btTransform(btQuaternion::getIdentity(), cb_.from);
+    toT_ = btTransform(btQuaternion::getIdentity(), cb_.to);
+    const btVector3 dir = (cb_.to - cb_.from).normalized();
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+      inverseDir_[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      signs_[i] = inverseDir_[i] < 0.0f;
     }
-    m_lambda_max = dir.dot(cb.to - cb.from);
+    lambdaMax_ = dir.dot(cb_.to - cb_.from);
+  }
+
+  // Visits the leaves of one tree whose bounds the ray crosses, in the order of Bullet's own
+  // walk; false once nothing more can change the answer.
+  bool Walk(const btDbvt& tree) {
+    if (!tree.m_root) return true;
+    thread_local std::vector<const btDbvtNode*> stack;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    btVector3 bounds[2];
+    do {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      bounds[0] = node->volume.Mins();
+      bounds[1] = node->volume.Maxs();
+      btScalar tmin = 1.0f;
+      if (!btRayAabb2(cb_.from, inverseDir_, signs_, bounds, tmin, 0.0f, lambdaMax_)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else if (!Visit(static_cast<btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject))) {
+        return false;
+      }
+    } while (!stack.empty());
+    return true;
+  }
+
+  // Decides the objects an any-hit walk set aside.
+  void CastSetAside() {
+    for (int i = 0; i < setAside_ && !cb_.hitCollider; ++i) {
+      if (!HoldsOrigin(setAsideObjects_[i])) Cast(setAsideObjects_[i]);
+    }
+  }
+
+ private:
+  bool Finished() const { return cb_.m_closestHitFraction == 0.0f || (cb_.anyHit && cb_.hitCollider); }
+
+  bool Visit(btCollisionObject* o) {
+    if (!cb_.needsCollision(o->getBroadphaseHandle())) return true;
+    bool hasFaces;
+    if (cb_.anyHit) {
+      if (!Reaches(o, hasFaces)) return true;
+      if (!hasFaces && setAside_ < kSetAside) {
+        setAsideObjects_[setAside_++] = o;
+        return true;
+      }
+      if (!HoldsOrigin(o)) Cast(o);
+    } else if (!HoldsOrigin(o) && Reaches(o, hasFaces)) {
+      Cast(o);
+    }
+    return !Finished();
   }
 
   // Every collider of the object holds the ray's origin: its hits are all rejected.
   bool HoldsOrigin(const btCollisionObject* o) const {
     if (o->getUserIndex2() == detail::kObjectCollider) {
-      return cb.HoldsOrigin(*static_cast<const ColliderRec*>(o->getUserPointer()));
+      return cb_.HoldsOrigin(*static_cast<const ColliderRec*>(o->getUserPointer()));
     }
-    const BodyRec* b = w.BodyOf(o);
+    const BodyRec* b = w_.BodyOf(o);
     if (!b) return false;
     return std::all_of(b->children.begin(), b->children.end(),
-                       [&](uint32_t index) { return cb.HoldsOrigin(*w.colliders.At(index)); });
+                       [&](uint32_t index) { return cb_.HoldsOrigin(*w_.colliders.At(index)); });
   }
 
-  // False when the ray cannot reach the object's faces before the closest hit so far; else
-  // `nearest` is where it meets them, or +∞ for an object whose faces are not known.
-  bool Reaches(const btCollisionObject* o, float& nearest) const {
+  // False when the ray cannot reach the object's faces before the closest hit so far.
+  bool Reaches(const btCollisionObject* o, bool& hasFaces) const {
     bool hit;
+    float fraction;
     btVector3 normal;
-    nearest = std::numeric_limits<float>::infinity();
-    if (!RayFaces(w, o, cb.from, cb.to, kConvexCastReach, hit, nearest, normal)) return true;
-    return hit && nearest < cb.m_closestHitFraction;
+    hasFaces = RayFaces(w_, o, cb_.from, cb_.to, kConvexCastReach, hit, fraction, normal);
+    return !hasFaces || (hit && fraction < cb_.m_closestHitFraction);
   }
 
   void Cast(btCollisionObject* o) const {
-    btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    btCollisionWorld::rayTestSingle(fromT_, toT_, o, o->getCollisionShape(), o->getWorldTransform(), cb_);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (cb.m_closestHitFraction == 0.0f || (cb.anyHit && cb.hitCollider)) return false;
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
-    float nearest;
-    if (cb.anyHit) {
-      if (!Reaches(o, nearest)) return true;
-      if (pending_ < kPending) {
-        queue_[pending_++] = {o, nearest};
-        return true;
-      }
-      // The queue is full: this one is decided at once.
-      if (!HoldsOrigin(o)) Cast(o);
-      return true;
-    }
-    if (!HoldsOrigin(o) && Reaches(o, nearest)) Cast(o);
-    return true;
-  }
-
-  // Decides the objects queued by an any-hit walk.
-  void CastQueued() {
-    auto* end = queue_.begin() + pending_;
-    std::sort(queue_.begin(), end, [](const Queued& a, const Queued& b) { return a.nearest < b.nearest; });
-    for (auto* q = queue_.begin(); q != end && !cb.hitCollider; ++q) {
-      if (!HoldsOrigin(q->object)) Cast(q->object);
-    }
-    pending_ = 0;
-  }
-
- private:
-  struct Queued {
-    btCollisionObject* object;
-    float nearest;
-  };
-  static constexpr int kPending = 16;
-  std::array<Queued, kPending> queue_;
-  int pending_ = 0;
+  const PhysicsWorld::Impl& w_;
+  RayHits& cb_;
+  btTransform fromT_, toT_;
+  btVector3 inverseDir_;
+  unsigned int signs_[3];
+  btScalar lambdaMax_;
+  static constexpr int kSetAside = 16;
+  std::array<btCollisionObject*, kSetAside> setAsideObjects_;
+  int setAside_ = 0;
 };
 
 }  // namespace
@@ -292,18 +286,12 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   // Meshes are one-sided, as the level's ramps and ground expect.
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   RayWalk walk(*impl_, cb);
+  // Bullet's order: moving objects, then still ones. Any hit will do: the level first.
   const btDbvt* sets = impl_->broadphase.m_sets;
   if (cb.anyHit) {
-    // Still objects (the level) first: when they answer, the moving ones need no walk.
-    WalkTree(sets[1], walk, cb.from);
-    walk.CastQueued();
-    if (!cb.hitCollider) {
-      WalkTree(sets[0], walk, cb.from);
-      walk.CastQueued();
-    }
-  } else {
-    WalkTree(sets[0], walk, cb.from);
-    WalkTree(sets[1], walk, cb.from);
+    if (walk.Walk(sets[1]) && walk.Walk(sets[0])) walk.CastSetAside();
+  } else if (walk.Walk(sets[0])) {
+    walk.Walk(sets[1]);
   }
   if (!cb.hitCollider) return false;
   hit.collider = cb.hitCollider->id;
