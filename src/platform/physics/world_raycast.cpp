@@ -1,4 +1,4 @@
-// Ray casts: the closest hit with layer and trigger filters, skipping colliders that contain
+// Ray casts: the closest hit, or any hit, with layer and trigger filters, skipping colliders that contain
 // the ray's origin.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -201,8 +201,9 @@ class RayWalk {
       if (node->isinternal()) {
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
-      } else if (!Visit(static_cast<btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject))) {
-        return false;
+      } else {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+        if (!Visit(static_cast<btCollisionObject*>(proxy->m_clientObject))) return false;
       }
     } while (!stack.empty());
     return true;
