@@ -172,8 +172,7 @@ void Player::FixedUpdate() {
       body->SetAngularVelocity({angle * 0.017453292f, 0.0f, 0.0f});
     }
 
-    rj::RaycastHit hit;
-    const bool grounded = rj::Physics::Raycast(transform().position(), rj::Vector3::down(), hit, kGroundProbeLength);
+    const bool grounded = rj::Physics::Raycast(transform().position(), rj::Vector3::down(), kGroundProbeLength);
     if (grounded) {
       GoToSkateAnimation();
       if (carBody) carBody->DisableAirParticles();

@@ -33,6 +33,8 @@ class Physics {
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// Whether the ray hits anything that the closest-hit form would report; cheaper, as it
+  /// stops at the first hit found.
   static bool Raycast(Vector3 origin, Vector3 direction,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = DefaultRaycastLayers,

@@ -176,4 +176,8 @@ struct RayResult {
   float distance = 0.0f;
 };
 
+/// What a ray cast looks for: the closest hit, or whether there is any hit at all (then the
+/// hit reported is one of them, not necessarily the closest).
+enum class RayQuery { Closest, Any };
+
 }  // namespace rj

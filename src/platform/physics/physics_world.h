@@ -129,8 +129,11 @@ class PhysicsWorld {
   // ---- Queries and stepping -------------------------------------------------------------
   /// Closest hit along the ray within maxDistance. Colliders containing the origin and
   /// back faces of triangle meshes are skipped; `layerMask` filters by collider layer.
+  /// RayQuery::Any hits and misses exactly when the closest query does, stopping at the
+  /// first hit it confirms.
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RayResult& hit,
-               uint32_t layerMask = 0xffffffffu, bool includeTriggers = true) const;
+               uint32_t layerMask = 0xffffffffu, bool includeTriggers = true,
+               RayQuery query = RayQuery::Closest) const;
 
   /// Advances the world by dt seconds in exactly one Bullet step.
   void Step(float dt);

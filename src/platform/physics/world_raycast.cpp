@@ -1,6 +1,7 @@
-// Ray casts: the closest hit with layer and trigger filters, skipping colliders that contain
+// Ray casts: the closest hit, or any hit, with layer and trigger filters, skipping colliders that contain
 // the ray's origin.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -109,11 +110,13 @@ bool RayFaces(const PhysicsWorld::Impl& w, const btCollisionObject* o, const btV
   return true;
 }
 
-struct ClosestHit : btCollisionWorld::RayResultCallback {
+struct RayHits : btCollisionWorld::RayResultCallback {
   const PhysicsWorld::Impl* w = nullptr;
   btVector3 from, to;
   uint32_t layerMask = 0xffffffffu;
   bool includeTriggers = true;
+  /// Stop at the first hit accepted instead of looking on for a closer one.
+  bool anyHit = false;
   const ColliderRec* hitCollider = nullptr;
   btVector3 normal{0, 0, 0};
 
@@ -125,6 +128,16 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     return true;
   }
 
+  // Whether the collider holds the ray's origin. The answer for the last collider asked is
+  // kept: the object a ray is cast against was asked just before, and its hit asks again.
+  bool HoldsOrigin(const ColliderRec& c) const {
+    if (&c != asked_) {
+      asked_ = &c;
+      holds_ = w->ContainsPoint(c, from);
+    }
+    return holds_;
+  }
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o->getUserIndex2() == detail::kObjectCollider) return Accepts(*static_cast<const ColliderRec*>(o->getUserPointer()));
@@ -134,86 +147,153 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     const ColliderRec* c = w->ColliderOf(r.m_collisionObject, child);
-    if (!c || !Accepts(*c) || w->ContainsPoint(*c, from)) return m_closestHitFraction;
+    if (!c || !Accepts(*c) || HoldsOrigin(*c)) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     hitCollider = c;
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+    // A mesh's remaining triangles are tested only against fractions below the one returned.
+    return anyHit ? 0.0f : r.m_hitFraction;
   }
+
+ private:
+  mutable const ColliderRec* asked_ = nullptr;
+  mutable bool holds_ = false;
 };
 
 // Bullet's convex cast stops within 1 mm of a shape; faces grown by more than that bound
 // every hit it can report.
 constexpr float kConvexCastReach = 0.01f;
 
-// Walks the broadphase along a ray as Bullet's own world ray test does, leaving out the
+// Walks the broadphase trees along a ray as Bullet's own world ray test does, leaving out the
 // objects whose hits the query would reject or that the ray cannot reach before its closest
-// hit so far.
-struct RayWalk : btBroadphaseRayCallback {
-  const PhysicsWorld::Impl& w;
-  ClosestHit& cb;
-  btTransform fromT, toT;
-
-  RayWalk(const PhysicsWorld::Impl& world, ClosestHit& hit) : w(world), cb(hit) {
-    fromT = btTransform(btQuaternion::getIdentity(), cb.from);
-    toT = btTransform(btQuaternion::getIdentity(), cb.to);
-    const btVector3 dir = (cb.to - cb.from).normalized();
+// hit so far. A query for any hit stops at the first hit, and sets the objects whose faces are
+// not known (bodies, meshes, round shapes) aside until everything else has missed.
+class RayWalk {
+ public:
+  RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w_(world), cb_(hit) {
+    fromT_ = btTransform(btQuaternion::getIdentity(), cb_.from);
+    toT_ = btTransform(btQuaternion::getIdentity(), cb_.to);
+    const btVector3 dir = (cb_.to - cb_.from).normalized();
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+      inverseDir_[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      signs_[i] = inverseDir_[i] < 0.0f;
     }
-    m_lambda_max = dir.dot(cb.to - cb.from);
+    lambdaMax_ = dir.dot(cb_.to - cb_.from);
+  }
+
+  // Visits the leaves of one tree whose bounds the ray crosses, in the order of Bullet's own
+  // walk; false once nothing more can change the answer.
+  bool Walk(const btDbvt& tree) {
+    if (!tree.m_root) return true;
+    thread_local std::vector<const btDbvtNode*> stack;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    btVector3 bounds[2];
+    do {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      bounds[0] = node->volume.Mins();
+      bounds[1] = node->volume.Maxs();
+      btScalar tmin = 1.0f;
+      if (!btRayAabb2(cb_.from, inverseDir_, signs_, bounds, tmin, 0.0f, lambdaMax_)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+        if (!Visit(static_cast<btCollisionObject*>(proxy->m_clientObject))) return false;
+      }
+    } while (!stack.empty());
+    return true;
+  }
+
+  // Decides the objects an any-hit walk set aside.
+  void CastSetAside() {
+    for (int i = 0; i < setAside_ && !cb_.hitCollider; ++i) {
+      if (!HoldsOrigin(setAsideObjects_[i])) Cast(setAsideObjects_[i]);
+    }
+  }
+
+ private:
+  bool Finished() const { return cb_.m_closestHitFraction == 0.0f || (cb_.anyHit && cb_.hitCollider); }
+
+  bool Visit(btCollisionObject* o) {
+    if (!cb_.needsCollision(o->getBroadphaseHandle())) return true;
+    bool hasFaces;
+    if (cb_.anyHit) {
+      if (!Reaches(o, hasFaces)) return true;
+      if (!hasFaces && setAside_ < kSetAside) {
+        setAsideObjects_[setAside_++] = o;
+        return true;
+      }
+      if (!HoldsOrigin(o)) Cast(o);
+    } else if (!HoldsOrigin(o) && Reaches(o, hasFaces)) {
+      Cast(o);
+    }
+    return !Finished();
   }
 
   // Every collider of the object holds the ray's origin: its hits are all rejected.
   bool HoldsOrigin(const btCollisionObject* o) const {
     if (o->getUserIndex2() == detail::kObjectCollider) {
-      return w.ContainsPoint(*static_cast<const ColliderRec*>(o->getUserPointer()), cb.from);
+      return cb_.HoldsOrigin(*static_cast<const ColliderRec*>(o->getUserPointer()));
     }
-    const BodyRec* b = w.BodyOf(o);
+    const BodyRec* b = w_.BodyOf(o);
     if (!b) return false;
     return std::all_of(b->children.begin(), b->children.end(),
-                       [&](uint32_t index) { return w.ContainsPoint(*w.colliders.At(index), cb.from); });
+                       [&](uint32_t index) { return cb_.HoldsOrigin(*w_.colliders.At(index)); });
   }
 
-  bool CannotHit(const btCollisionObject* o) const {
-    if (HoldsOrigin(o)) return true;
+  // False when the ray cannot reach the object's faces before the closest hit so far.
+  bool Reaches(const btCollisionObject* o, bool& hasFaces) const {
     bool hit;
     float fraction;
     btVector3 normal;
-    if (!RayFaces(w, o, cb.from, cb.to, kConvexCastReach, hit, fraction, normal)) return false;
-    return !hit || fraction >= cb.m_closestHitFraction;
+    hasFaces = RayFaces(w_, o, cb_.from, cb_.to, kConvexCastReach, hit, fraction, normal);
+    return !hasFaces || (hit && fraction < cb_.m_closestHitFraction);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (cb.m_closestHitFraction == 0.0f) return false;
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (cb.needsCollision(o->getBroadphaseHandle()) && !CannotHit(o)) {
-      btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
-    }
-    return true;
+  void Cast(btCollisionObject* o) const {
+    btCollisionWorld::rayTestSingle(fromT_, toT_, o, o->getCollisionShape(), o->getWorldTransform(), cb_);
   }
+
+  const PhysicsWorld::Impl& w_;
+  RayHits& cb_;
+  btTransform fromT_, toT_;
+  btVector3 inverseDir_;
+  unsigned int signs_[3];
+  btScalar lambdaMax_;
+  static constexpr int kSetAside = 16;
+  std::array<btCollisionObject*, kSetAside> setAsideObjects_;
+  int setAside_ = 0;
 };
 
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RayResult& hit,
-                           uint32_t layerMask, bool includeTriggers) const {
+                           uint32_t layerMask, bool includeTriggers, RayQuery query) const {
   const Vector3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
   const float length = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRayLength) : kMaxRayLength;
-  ClosestHit cb;
+  RayHits cb;
   cb.w = impl_.get();
   cb.from = detail::ToBt(origin);
   cb.to = detail::ToBt(origin + dir * length);
   cb.layerMask = layerMask;
   cb.includeTriggers = includeTriggers;
+  cb.anyHit = query == RayQuery::Any;
   // Meshes are one-sided, as the level's ramps and ground expect.
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   RayWalk walk(*impl_, cb);
-  impl_->world.getBroadphase()->rayTest(cb.from, cb.to, walk);
+  // Bullet's order: moving objects, then still ones. Any hit will do: the level first.
+  const btDbvt* sets = impl_->broadphase.m_sets;
+  if (cb.anyHit) {
+    if (walk.Walk(sets[1]) && walk.Walk(sets[0])) walk.CastSetAside();
+  } else if (walk.Walk(sets[0])) {
+    walk.Walk(sets[1]);
+  }
   if (!cb.hitCollider) return false;
   hit.collider = cb.hitCollider->id;
   hit.body = cb.hitCollider->body;

@@ -197,6 +197,10 @@ TEST_F(Components, RaycastReportsTheColliderAndFiltersLayersAndTriggers) {
   EXPECT_EQ(hit.rigidbody, crate.GetComponent<Rigidbody>());
   EXPECT_EQ(hit.transform(), &crate.transform());
   EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 5.0f));
+  // Whether anything is hit, under the same filters.
+  EXPECT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 30.0f));
+  EXPECT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 30.0f, 1u << Physics::IgnoreRaycastLayer));
+  EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 30.0f, 1u << 8));
 }
 
 TEST_F(Components, ScaleAndCentreShapeTheCollider) {

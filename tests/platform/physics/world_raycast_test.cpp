@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "world_fixture.h"
 
@@ -10,6 +12,7 @@ namespace rj {
 namespace {
 
 using testing::Box;
+using testing::Sphere;
 using testing::WorldFixture;
 
 ShapeSettings Ramp(ShapeType type) {
@@ -159,6 +162,68 @@ TEST(WorldRaycast, FollowsMovedBodiesAndStaticColliders) {
   ASSERT_TRUE(f.world.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
   EXPECT_EQ(hit.body, ball);
   EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
+
+// Whether any hit is found must match whether a closest one is, whatever the scene: a grid
+// of rays through mixed shapes, some holding the origin, some filtered out, some one-sided.
+TEST(WorldRaycast, AnyHitQueryHitsAndMissesExactlyWhenTheClosestDoes) {
+  WorldFixture f({0, 0, 0});
+  f.Collider(Ramp(ShapeType::TriangleMesh), {-6, 0, 0});
+  f.Collider(Ramp(ShapeType::ConvexHull), {6, 0, 0});
+  ColliderSettings tilted;
+  tilted.shape = Box({1, 0.5f, 2});
+  tilted.position = {0, 2, 3};
+  tilted.rotation = Quaternion::AngleAxis(30, {1, 0, 1});
+  f.world.CreateCollider(tilted);
+  f.Collider(Sphere(1.5f), {0, 5, -4}, {}, true);
+  ColliderSettings hidden;
+  hidden.shape = Box({3, 0.2f, 3});
+  hidden.position = {0, 7, 0};
+  hidden.layer = 8;
+  f.world.CreateCollider(hidden);
+  const BodyId car = f.Body({0, 1, -1});
+  f.Collider(Box({1, 0.5f, 2}), {}, car);
+  f.Collider(Box({0.3f, 0.3f, 0.3f}), {0, -1, 0}, car);
+  struct Query {
+    uint32_t mask;
+    bool triggers;
+  };
+  int hits = 0, misses = 0;
+  for (Query q : {Query{0xffffffffu, true}, Query{~(1u << 8), false}}) {
+    for (float x = -9; x <= 9; x += 1.5f) {
+      for (float z = -7; z <= 7; z += 1.75f) {
+        for (Vector3 dir : {Vector3{0, -1, 0}, Vector3{0.3f, -1, 0.2f}, Vector3{0, 0, 1}, Vector3{-1, 0.1f, 0}}) {
+          const Vector3 origin{x, 1, z};
+          RayResult closest, any;
+          const bool hit = f.world.Raycast(origin, dir, 8, closest, q.mask, q.triggers);
+          ASSERT_EQ(f.world.Raycast(origin, dir, 8, any, q.mask, q.triggers, RayQuery::Any), hit)
+              << x << " " << z << " dir " << dir.x << "," << dir.y << "," << dir.z;
+          (hit ? hits : misses)++;
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 100);
+}
+
+TEST(WorldRaycast, AnyHitQueryLooksPastManyObjectsOnTheRay) {
+  // More bodies on the ray than an any-hit query sets aside for later: each holds the origin,
+  // so only the floor below them can answer.
+  WorldFixture f({0, 0, 0});
+  const ColliderId floor = f.Floor(-5);
+  for (int i = 0; i < 24; ++i) f.Collider(Box({1, 1, 1}), {}, f.Body({0, 0, 0.01f * float(i)}));
+  RayResult hit;
+  ASSERT_TRUE(f.world.Raycast({0, 0, 0}, {0, -1, 0}, 20, hit, 0xffffffffu, true, RayQuery::Any));
+  EXPECT_EQ(hit.collider, floor);
+  EXPECT_FALSE(f.world.Raycast({0, 0, 0}, {0, -1, 0}, 4, hit, 0xffffffffu, true, RayQuery::Any));
+  // A column of boxes below the origin: the query reports one of them.
+  WorldFixture column({0, 0, 0});
+  column.Floor(-40);
+  std::vector<ColliderId> boxes;
+  for (int i = 0; i < 24; ++i) boxes.push_back(column.Collider(Box({1, 0.2f, 1}), {0, -1.0f - float(i), 0}));
+  ASSERT_TRUE(column.world.Raycast({0, 0, 0}, {0, -1, 0}, 60, hit, 0xffffffffu, true, RayQuery::Any));
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), hit.collider), boxes.end());
 }
 
 }  // namespace
