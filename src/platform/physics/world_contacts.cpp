@@ -102,6 +102,8 @@ class ClearConvexAlgorithm : public btConvexConvexAlgorithm {
 
 Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
   setNearCallback(&Dispatcher::NearCallback);
+  tested_.reserve(kReservedPairs);
+  testing_.reserve(kReservedPairs);
   // Every pair Bullet gives its convex pair test takes ours.
   auto* convex = config->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE);
   clearConvex_ = std::make_unique<ClearConvexAlgorithm::CreateFunc>(*static_cast<btConvexConvexAlgorithm::CreateFunc*>(convex));
@@ -180,6 +182,13 @@ bool PairSame(const PairEntry& x, const PairEntry& y) {
 }  // namespace detail
 
 void PhysicsWorld::Impl::CollectPairs() {
+  // Room for more touching pairs than a scene has at once, made on a world's first step: a pair
+  // that appears later (a trigger met in flight) then takes no heap block.
+  if (rawPairs.capacity() < detail::kReservedPairs) {
+    for (auto* list : {&rawPairs, &pairs, &previousPairs}) list->reserve(detail::kReservedPairs);
+    for (auto* list : {&rawPoints, &points}) list->reserve(detail::kReservedPairs * 4);
+    events.reserve(detail::kReservedPairs * 2);
+  }
   rawPairs.clear();
   rawPoints.clear();
   const int manifolds = dispatcher.getNumManifolds();

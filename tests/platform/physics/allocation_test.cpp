@@ -4,12 +4,14 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "platform/physics/physics_system.h"
 #include "scene_fixture.h"
+#include "world_fixture.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -81,6 +83,26 @@ TEST_F(Allocation, RunningStepsAllocateNothing) {
   for (int i = 0; i < 100; ++i) PhysicsSystem::Instance().FixedStep(0.0133f);
   EXPECT_EQ(g_allocations.load() - before, 0);
   EXPECT_EQ(counter.stays - staysBefore, 100);
+}
+
+TEST(WorldAllocation, PairsMetAfterTheFirstStepTakeNoHeapBlock) {
+  // A ball falls into a dozen overlapping triggers at once, long after the world's first step:
+  // the world's lists of pairs, points and events already have room for them.
+  btAlignedAllocSetCustom(nullptr, nullptr);  // Bullet's own blocks are not what this counts
+  testing::WorldFixture f;
+  f.Floor(-10.0f);
+  for (int i = 0; i < 12; ++i) f.Collider(testing::Box({2, 0.5f + 0.1f * float(i), 2}), {0, 0, 0}, {}, true);
+  f.Ball({0, 6, 0});
+  f.world.Step(0.02f);
+  ASSERT_TRUE(f.world.contactEvents().empty());
+  const long before = g_allocations.load();
+  size_t mostEvents = 0;
+  for (int i = 0; i < 60; ++i) {
+    f.world.Step(0.02f);
+    mostEvents = std::max(mostEvents, f.world.contactEvents().size());
+  }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(mostEvents, 12u);  // all twelve were met together
 }
 
 }  // namespace

@@ -163,6 +163,9 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Touching pairs a world keeps room for from its first step (a round has about 15 at most).
+constexpr size_t kReservedPairs = 64;
+
 /// Bullet's dispatcher, testing only the pairs whose test can find something new. A body
 /// without a solid collider touches nothing. A trigger's pair depends on nothing but the two
 /// objects' poses and shapes: while neither has changed since the pair was last tested, its
