@@ -1,10 +1,9 @@
 // Separating planes between a moving convex shape and a solid collider.
 
-#include "platform/physics/detail/separation.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/detail/separation.h"
 #include "platform/physics/detail/world_impl.h"
 
 namespace rj::detail {
@@ -25,8 +24,8 @@ btScalar Allowance(const btTransform& pose) {
 
 /// How far the shape, over its move, stays in front of the plane n·x = offset (negative when it
 /// reaches behind it); `normal` is a unit vector.
-btScalar InFrontOf(const btConvexShape& shape, const btTransform& pose, const btVector3& sweep,
-                   const btVector3& normal, btScalar offset) {
+btScalar InFrontOf(const btConvexShape& shape, const btTransform& pose, const btVector3& sweep, const btVector3& normal,
+                   btScalar offset) {
   const btVector3 deepest = pose(shape.localGetSupportVertexWithoutMarginNonVirtual(-normal * pose.getBasis()));
   return normal.dot(deepest) - shape.getMarginNonVirtual() + std::min<btScalar>(0.0f, normal.dot(sweep)) - offset;
 }
@@ -55,7 +54,8 @@ bool ClearOfSolid(const btConvexShape& shape, const btTransform& pose, const btV
     }
     return false;
   }
-  if (solidShape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE || solid.getUserIndex2() != kObjectCollider) return false;
+  if (solidShape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE || solid.getUserIndex2() != kObjectCollider)
+    return false;
   const auto& collider = *static_cast<const ColliderRec*>(solid.getUserPointer());
   const auto& hull = *static_cast<const btConvexHullShape*>(solidShape);
   // The planes are those of the unscaled points.

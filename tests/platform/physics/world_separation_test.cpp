@@ -3,14 +3,13 @@
 // boxes, convex hulls and mesh triangles, still and moving; and the proofs must hold for most
 // shapes that are plainly apart, or they save nothing.
 
-#include <gtest/gtest.h>
-
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
