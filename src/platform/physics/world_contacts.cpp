@@ -1,9 +1,12 @@
 // Contacts: which pairs may meet, collecting the touching pairs after a step, and diffing
 // them against the previous step into enter, stay and exit events.
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+
 #include <algorithm>
 #include <tuple>
 
+#include "platform/physics/detail/separation.h"
 #include "platform/physics/detail/world_impl.h"
 
 namespace rj {
@@ -54,11 +57,64 @@ bool SameTransform(const btTransform& x, const btTransform& y) {
          x.getBasis()[2] == y.getBasis()[2];
 }
 
+/// Bullet's convex pair test, left out while the pair stays clear by more than its manifold's
+/// contact threshold and has no contact points: GJK would add no point there, and the refresh
+/// would find none to drop. Pairs of two polyhedra take Bullet's clipping path and are always
+/// tested.
+class ClearConvexAlgorithm : public btConvexConvexAlgorithm {
+ public:
+  using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+
+  void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
+                        const btDispatcherInfo& info, btManifoldResult* resultOut) override {
+    const btPersistentManifold* manifold = getManifold();
+    if (manifold && manifold->getNumContacts() == 0 && resultOut->m_closestPointDistanceThreshold == 0.0f &&
+        (Clear(*body0Wrap, *body1Wrap, manifold->getContactBreakingThreshold()) ||
+         Clear(*body1Wrap, *body0Wrap, manifold->getContactBreakingThreshold()))) {
+      return;
+    }
+    btConvexConvexAlgorithm::processCollision(body0Wrap, body1Wrap, info, resultOut);
+  }
+
+  struct CreateFunc : btConvexConvexAlgorithm::CreateFunc {
+    explicit CreateFunc(const btConvexConvexAlgorithm::CreateFunc& bullet) : btConvexConvexAlgorithm::CreateFunc(bullet) {}
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
+                                                   const btCollisionObjectWrapper* body1Wrap) override {
+      // Held in Bullet's pool, whose blocks are sized for its own algorithms.
+      static_assert(sizeof(ClearConvexAlgorithm) == sizeof(btConvexConvexAlgorithm));
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ClearConvexAlgorithm));
+      return new (mem) ClearConvexAlgorithm(ci.m_manifold, ci, body0Wrap, body1Wrap, m_pdSolver, m_numPerturbationIterations,
+                                            m_minimumPointsPerturbationThreshold);
+    }
+  };
+
+ private:
+  /// Whether `moving` stays further than `gap` from `solid`, a box or hull collider on its own.
+  static bool Clear(const btCollisionObjectWrapper& moving, const btCollisionObjectWrapper& solid, btScalar gap) {
+    const btCollisionShape* shape = moving.getCollisionShape();
+    return !shape->isPolyhedral() && solid.getCollisionShape() == solid.getCollisionObject()->getCollisionShape() &&
+           ClearOfSolid(*static_cast<const btConvexShape*>(shape), moving.getWorldTransform(), btVector3(0, 0, 0),
+                        *solid.getCollisionObject(), gap);
+  }
+};
+
 }  // namespace
 
 Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
   setNearCallback(&Dispatcher::NearCallback);
+  tested_.reserve(kReservedPairs);
+  testing_.reserve(kReservedPairs);
+  // Every pair Bullet gives its convex pair test takes ours.
+  auto* convex = config->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE);
+  clearConvex_ = std::make_unique<ClearConvexAlgorithm::CreateFunc>(*static_cast<btConvexConvexAlgorithm::CreateFunc*>(convex));
+  for (int i = 0; i < MAX_BROADPHASE_COLLISION_TYPES; ++i) {
+    for (int j = 0; j < MAX_BROADPHASE_COLLISION_TYPES; ++j) {
+      if (config->getCollisionAlgorithmCreateFunc(i, j) == convex) registerCollisionCreateFunc(i, j, clearConvex_.get());
+    }
+  }
 }
+
+Dispatcher::~Dispatcher() = default;
 
 void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                            btDispatcher* dispatcher) {
@@ -126,6 +182,13 @@ bool PairSame(const PairEntry& x, const PairEntry& y) {
 }  // namespace detail
 
 void PhysicsWorld::Impl::CollectPairs() {
+  // Room for more touching pairs than a scene has at once, made on a world's first step: a pair
+  // that appears later (a trigger met in flight) then takes no heap block.
+  if (rawPairs.capacity() < detail::kReservedPairs) {
+    for (auto* list : {&rawPairs, &pairs, &previousPairs}) list->reserve(detail::kReservedPairs);
+    for (auto* list : {&rawPoints, &points}) list->reserve(detail::kReservedPairs * 4);
+    events.reserve(detail::kReservedPairs * 2);
+  }
   rawPairs.clear();
   rawPoints.clear();
   const int manifolds = dispatcher.getNumManifolds();

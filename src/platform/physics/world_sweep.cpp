@@ -12,9 +12,13 @@
 // solver's next step at full speed. Before it moves, a body's speeds are brought back within its
 // limits, which the solver's contacts may have exceeded.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/detail/separation.h"
 #include "platform/physics/detail/world_impl.h"
 
 namespace rj {
@@ -96,6 +100,101 @@ struct StaticHit : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 motion_;
 };
 
+/// A mesh's triangles as Bullet's convex cast meets them (its bridge from triangle hits to the
+/// result callback), leaving out the triangles that the swept part stays clear of.
+struct MeshCast : btTriangleConvexcastCallback {
+  MeshCast(const btConvexShape& part, const btTransform& from, const btTransform& to, const btCollisionObject& mesh,
+           btCollisionWorld::ConvexResultCallback& result)
+      : btTriangleConvexcastCallback(&part, from, to, mesh.getWorldTransform(), mesh.getCollisionShape()->getMargin()),
+        mesh_(mesh),
+        result_(result),
+        sweep_(to.getOrigin() - from.getOrigin()) {}
+
+  void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+    const btVector3 corners[3] = {m_triangleToWorld(triangle[0]), m_triangleToWorld(triangle[1]),
+                                  m_triangleToWorld(triangle[2])};
+    if (detail::ClearOfTriangle(*m_convexShape, m_convexShapeFrom, sweep_, corners, m_triangleCollisionMargin, 0.0f)) return;
+    btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+  }
+
+  btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                     int triangleIndex) override {
+    if (fraction > result_.m_closestHitFraction) return fraction;
+    btCollisionWorld::LocalShapeInfo shapeInfo;
+    shapeInfo.m_shapePart = partId;
+    shapeInfo.m_triangleIndex = triangleIndex;
+    btCollisionWorld::LocalConvexResult hit(&mesh_, &shapeInfo, normal, point, fraction);
+    return result_.addSingleResult(hit, true);
+  }
+
+ private:
+  const btCollisionObject& mesh_;
+  btCollisionWorld::ConvexResultCallback& result_;
+  btVector3 sweep_;
+};
+
+/// Bullet's convex sweep of one part through the broadphase, visiting the same colliders in the
+/// same order, without the tests that cannot find a touch: a box or hull, or a mesh triangle,
+/// that the swept part stays clear of. A cast that finds no touch leaves the result as it was,
+/// so the earliest touch is the one the full sweep finds.
+class PartSweep : public btBroadphaseRayCallback {
+ public:
+  PartSweep(const btConvexShape& part, const btTransform& from, const btTransform& to,
+            btCollisionWorld::ConvexResultCallback& result, btScalar allowedPenetration)
+      : part_(part), from_(from), to_(to), result_(result), allowedPenetration_(allowedPenetration) {
+    const btVector3 motion = to.getOrigin() - from.getOrigin();
+    const btVector3 direction = motion.fuzzyZero() ? btVector3(0, 0, 0) : motion.normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = direction.dot(motion);
+  }
+
+  void Run(btBroadphaseInterface& broadphase) {
+    // The part's bounds over the move, grown for the turn between the poses.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from_, to_, 1.0f, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from_.getRotation());
+    btVector3 lo, hi;
+    part_.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, lo, hi);
+    broadphase.rayTest(from_.getOrigin(), to_.getOrigin(), *this, lo, hi);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == 0.0f) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      CastAgainstMesh(*object);
+    } else if (!detail::ClearOfSolid(part_, from_, to_.getOrigin() - from_.getOrigin(), *object, 0.0f)) {
+      btCollisionWorld::objectQuerySingle(&part_, from_, to_, object, shape, object->getWorldTransform(), result_,
+                                          allowedPenetration_);
+    }
+    return true;
+  }
+
+ private:
+  void CastAgainstMesh(const btCollisionObject& object) {
+    auto& mesh = *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+    const btTransform toMesh = object.getWorldTransform().inverse();
+    MeshCast cast(part_, from_, to_, object, result_);
+    cast.m_hitFraction = result_.m_closestHitFraction;
+    cast.m_allowedPenetration = allowedPenetration_;
+    btVector3 lo, hi;
+    part_.getAabb(btTransform(toMesh.getBasis() * to_.getBasis()), lo, hi);
+    mesh.performConvexcast(&cast, toMesh * from_.getOrigin(), toMesh * to_.getOrigin(), lo, hi);
+  }
+
+  const btConvexShape& part_;
+  const btTransform& from_;
+  const btTransform& to_;
+  btCollisionWorld::ConvexResultCallback& result_;
+  btScalar allowedPenetration_;
+};
+
 /// Half the smallest extent of a shape's bounds: how far it may move in a step unswept.
 btScalar Thickness(const btCollisionShape& shape) {
   btVector3 lo, hi;
@@ -161,7 +260,7 @@ void detail::DynamicsWorld::SweepAlongStatic(btRigidBody& body, btTransform& pre
       btTransform partTo = partFrom;
       partTo.setOrigin(partFrom.getOrigin() + reach);
       StaticHit hit(&body, partFrom.getOrigin(), partTo.getOrigin());
-      convexSweepTest(part, partFrom, partTo, hit, kAllowedPenetration);
+      PartSweep(*part, partFrom, partTo, hit, kAllowedPenetration).Run(*getBroadphase());
       // As a share of the leg's own motion.
       const btScalar share = hit.m_closestHitFraction * (length + lookAhead) / length;
       if (hit.hasHit() && share < fraction) {

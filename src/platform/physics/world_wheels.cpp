@@ -56,8 +56,11 @@ void detail::GripVehicle::updateFriction(btScalar dt) {
   }
   if (!anyContact) return;
   // A few sequential passes, each wheel correcting what the others left: the contacts stop
-  // sliding sideways, and braked wheels stop rolling, within their grip.
-  for (int pass = 0; pass < kFrictionPasses; ++pass) {
+  // sliding sideways, and braked wheels stop rolling, within their grip. A pass that changes no
+  // impulse leaves the chassis as it found it, so every later pass would repeat it.
+  bool changed = true;
+  for (int pass = 0; pass < kFrictionPasses && changed; ++pass) {
+    changed = false;
     for (int i = 0; i < n; ++i) {
       WheelImpulse& imp = impulses_[size_t(i)];
       if (!imp.active) continue;
@@ -85,6 +88,7 @@ void detail::GripVehicle::updateFriction(btScalar dt) {
       m_wheelInfo[i].m_skidInfo = skid;
       if (forward != imp.forward) chassis.applyImpulse(imp.forwardDir * (forward - imp.forward), imp.offset);
       if (side != imp.side) chassis.applyImpulse(imp.axle * (side - imp.side), imp.sideOffset);
+      changed = changed || forward != imp.forward || side != imp.side;
       imp.forward = forward;
       imp.side = side;
     }

@@ -4,6 +4,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,6 +12,7 @@
 
 #include "platform/physics/physics_system.h"
 #include "scene_fixture.h"
+#include "world_fixture.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -107,6 +109,26 @@ TEST_F(Allocation, TriggersMovedOnceAFrameAllocateNothing) {
   const long before = g_allocations.load();
   for (int n = 0; n < 100; ++n) frame(n);
   EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+TEST(WorldAllocation, PairsMetAfterTheFirstStepTakeNoHeapBlock) {
+  // A ball falls into a dozen overlapping triggers at once, long after the world's first step:
+  // the world's lists of pairs, points and events already have room for them.
+  btAlignedAllocSetCustom(nullptr, nullptr);  // Bullet's own blocks are not what this counts
+  testing::WorldFixture f;
+  f.Floor(-10.0f);
+  for (int i = 0; i < 12; ++i) f.Collider(testing::Box({2, 0.5f + 0.1f * float(i), 2}), {0, 0, 0}, {}, true);
+  f.Ball({0, 6, 0});
+  f.world.Step(0.02f);
+  ASSERT_TRUE(f.world.contactEvents().empty());
+  const long before = g_allocations.load();
+  size_t mostEvents = 0;
+  for (int i = 0; i < 60; ++i) {
+    f.world.Step(0.02f);
+    mostEvents = std::max(mostEvents, f.world.contactEvents().size());
+  }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(mostEvents, 12u);  // all twelve were met together
 }
 
 }  // namespace

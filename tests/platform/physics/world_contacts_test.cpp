@@ -256,6 +256,51 @@ TEST(WorldContacts, CompoundBodyReportsEachTouchingCollider) {
   EXPECT_EQ(touching, (std::vector<ColliderId>{left, right}));
 }
 
+TEST(WorldContacts, ACapsuleOffItsBodysCentreLandsAndRestsOnTiltedBoxesAndHulls) {
+  // A solid tilted against the body has bounds, in the body's frame too, that reach far above
+  // its face, so the pair is tested all the way down. The capsule lies a metre below its body's centre of mass: judged from the body's pose
+  // instead of the part's, the pair would look clear while the part touches, and it would sink.
+  ShapeSettings capsule;
+  capsule.type = ShapeType::Capsule;
+  capsule.radius = 0.4f;
+  capsule.height = 2.8f;
+  capsule.axis = 2;
+  const Quaternion tilt = Quaternion::Euler(20, 0, 0);
+  const Vector3 up = tilt * Vector3{0, 1, 0};
+  for (bool hull : {false, true}) {
+    SCOPED_TRACE(hull ? "hull" : "box");
+    WorldFixture f({0, -9.81f, 0});
+    // Either solid's top face passes through the origin.
+    if (hull) f.Collider(testing::HullSlab(), {}, {}, false, tilt);
+    else f.Collider(Box({20, 2, 20}), tilt * Vector3{0, -2, 0}, {}, false, tilt);
+    const BodyId body = f.Body(up * 4.0f, 10.0f);
+    f.Collider(capsule, {0, -1, 0}, body);
+    f.world.SetBodyPose(body, up * 4.0f, Quaternion::Euler(0, 90, 0));  // level, across the slope
+    f.world.SetCenterOfMass(body, {0, 0, 0});
+    f.world.SetConstraints(body, RigidbodyConstraints::FreezeRotation);
+    const auto height = [&] { return Vector3::Dot(f.world.BodyPosition(body) - Vector3{0, 1, 0}, up); };
+    // Never deeper in than a landing presses it, and at rest on the face at the end.
+    float lowest = 1e9f;
+    const auto simulate = [&](int steps) {
+      for (int i = 0; i < steps; ++i, f.Step()) lowest = std::min(lowest, height());
+    };
+    simulate(100);
+    EXPECT_GT(lowest, 0.2f);
+    EXPECT_NEAR(height(), 0.4f, 0.02f);
+    EXPECT_EQ(f.Count(T::CollisionEnter), 1);
+    ASSERT_FALSE(f.events.empty());
+    EXPECT_EQ(f.events.back().type, T::CollisionStay);
+    EXPECT_EQ(f.events.back().step, f.steps);
+    // Thrown off the face, it leaves once and lands again.
+    f.world.SetVelocity(body, up * 6.0f);
+    simulate(150);
+    EXPECT_GT(lowest, 0.2f);
+    EXPECT_EQ(f.Count(T::CollisionExit), 1);
+    EXPECT_EQ(f.Count(T::CollisionEnter), 2);
+    EXPECT_NEAR(height(), 0.4f, 0.02f);
+  }
+}
+
 TEST(WorldContacts, PartsOfOneBodyNeverPairWithEachOther) {
   WorldFixture f({0, 0, 0});
   const BodyId b = f.Body({0, 0, 0});

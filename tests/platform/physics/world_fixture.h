@@ -24,6 +24,16 @@ inline ShapeSettings Sphere(float radius) {
   return s;
 }
 
+/// A slab 4 m thick whose top, 40 m square, is at y = 0, as a convex hull (not a box).
+inline ShapeSettings HullSlab() {
+  ShapeSettings s;
+  s.type = ShapeType::ConvexHull;
+  for (float x : {-20.0f, 20.0f}) {
+    for (float z : {-20.0f, 20.0f}) s.mesh.vertices.insert(s.mesh.vertices.end(), {{x, 0, z}, {x, -4, z}});
+  }
+  return s;
+}
+
 struct RecordedEvent {
   ContactEventType type;
   ColliderId a, b;

@@ -1,6 +1,6 @@
 // Fast bodies against static colliders: a body that moves further in one step than it is thick
-// stops on the surface it meets and slides along it, on a solid box and on a one-sided mesh; a
-// contact never turns a body faster than its limit.
+// stops on the surface it meets and slides along it, on a solid box or hull and on a one-sided
+// mesh; a contact never turns a body faster than its limit.
 
 #include <gtest/gtest.h>
 
@@ -36,20 +36,22 @@ TEST(WorldSweep, AFastBodyStopsOnTheSurfaceItMeetsAndKeepsItsSpeedAlongIt) {
   struct Case {
     const char* name;
     float slope;     // degrees; the surface falls along +z
-    bool mesh;       // a one-sided triangle mesh, else a 1 m thick box
+    ShapeType solid;  // a one-sided triangle mesh, a 1 m thick box or a 4 m thick hull
     Vector3 velocity;
   };
   // 20 m a step, so a step alone would carry the ball through the box or far under the mesh.
   const Case cases[] = {
-      {"straight down onto a box", 0, false, {0, -1000, 0}},
-      {"steeply onto a box", 0, false, {0, -600, 800}},
-      {"into a 22-degree mesh slope at 34 degrees", 22, true,
+      {"straight down onto a box", 0, ShapeType::Box, {0, -1000, 0}},
+      {"steeply onto a box", 0, ShapeType::Box, {0, -600, 800}},
+      {"steeply onto a hull", 0, ShapeType::ConvexHull, {0, -600, 800}},
+      {"into a 22-degree mesh slope at 34 degrees", 22, ShapeType::TriangleMesh,
        {0, -1000 * std::sin(56 * 3.14159265f / 180), 1000 * std::cos(56 * 3.14159265f / 180)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorldFixture f({0, 0, 0});
-    if (c.mesh) f.Collider(Slope(c.slope));
+    if (c.solid == ShapeType::TriangleMesh) f.Collider(Slope(c.slope));
+    else if (c.solid == ShapeType::ConvexHull) f.Collider(testing::HullSlab());
     else f.Floor();
     const float a = c.slope * 3.14159265f / 180.0f;
     const Vector3 normal{0, std::cos(a), std::sin(a)}, along{0, -std::sin(a), std::cos(a)};

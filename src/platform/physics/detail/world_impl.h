@@ -163,13 +163,18 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Touching pairs a world keeps room for from its first step (a round has about 15 at most).
+constexpr size_t kReservedPairs = 64;
+
 /// Bullet's dispatcher, testing only the pairs whose test can find something new. A body
 /// without a solid collider touches nothing. A trigger's pair depends on nothing but the two
 /// objects' poses and shapes: while neither has changed since the pair was last tested, its
-/// contacts stay as they were (Bullet's manifold would only be refreshed into itself).
+/// contacts stay as they were (Bullet's manifold would only be refreshed into itself). A convex
+/// part that stays clear of a box or hull by more than the contact threshold has nothing to find.
 class Dispatcher : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* config);
+  ~Dispatcher() override;
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                  btDispatcher* dispatcher) override;
 
@@ -186,6 +191,8 @@ class Dispatcher : public btCollisionDispatcher {
   static TriggerPairState StateOf(const btBroadphasePair& pair);
   /// Trigger pairs of the previous pass (sorted by proxy ids) and of the current one.
   std::vector<TriggerPairState> tested_, testing_;
+  /// Makes Bullet's convex pair test, skipping it for pairs that stay clear (world_contacts.cpp).
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> clearConvex_;
 };
 
 /// Bullet's world with two per-step chores narrowed to what can have changed. Kinematic bodies
