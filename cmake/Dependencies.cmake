@@ -1,4 +1,5 @@
 # Every third-party library comes from a Debian package (scripts/setup.sh installs them).
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSources.cmake)
 if(EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
   return()
@@ -11,7 +12,16 @@ find_package(OpenSSL REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Bullet: Debian's shared libraries, or the same release built from Debian's
+# source package into the programs (calls without the shared libraries' PLT;
+# the same results, bit for bit).
+option(RAMPJET_BULLET_FROM_SOURCE "Build Bullet statically from Debian's source package in RAMPJET_DEPS_DIR" OFF)
+option(RAMPJET_BULLET_LTO "With RAMPJET_BULLET_FROM_SOURCE: link-time optimisation of Bullet and the physics layer" OFF)
+if(RAMPJET_BULLET_FROM_SOURCE)
+  rampjet_bullet_from_source()
+else()
+  pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+endif()
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(NLOPT REQUIRED IMPORTED_TARGET nlopt)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -1,28 +1,16 @@
 # The web build's third-party libraries, compiled for WebAssembly from the
 # sources of their Debian packages (scripts/web.sh unpacks them into
-# RAMPJET_WEB_DEPS_DIR). They are given the target names the native build
+# RAMPJET_DEPS_DIR). They are given the target names the native build
 # finds, so the platform libraries link them the same way. ICU, libcurl and
 # SQLite have browser counterparts instead (src/platform/*/browser/).
-set(RAMPJET_WEB_DEPS_DIR "" CACHE PATH "Unpacked Debian sources of Bullet, Dear ImGui and pugixml")
-if(NOT IS_DIRECTORY "${RAMPJET_WEB_DEPS_DIR}")
-  message(FATAL_ERROR "RAMPJET_WEB_DEPS_DIR must name the unpacked library sources (scripts/web.sh prepares it)")
+if(NOT IS_DIRECTORY "${RAMPJET_DEPS_DIR}")
+  message(FATAL_ERROR "RAMPJET_DEPS_DIR must name the unpacked library sources (scripts/web.sh prepares it)")
 endif()
 set(RAMPJET_DESKTOP OFF CACHE BOOL "" FORCE)
 set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
 
-function(_rampjet_web_dep_dir var pattern)
-  file(GLOB _found LIST_DIRECTORIES true "${RAMPJET_WEB_DEPS_DIR}/${pattern}")
-  list(FILTER _found EXCLUDE REGEX "\\.(tar|dsc|xz|gz)")
-  list(LENGTH _found _n)
-  if(NOT _n EQUAL 1)
-    message(FATAL_ERROR "expected one ${pattern} in ${RAMPJET_WEB_DEPS_DIR}, found: ${_found}")
-  endif()
-  set(${var} "${_found}" PARENT_SCOPE)
-endfunction()
-
-_rampjet_web_dep_dir(_bullet "bullet-*")
-_rampjet_web_dep_dir(_imgui "imgui-*")
-_rampjet_web_dep_dir(_pugixml "pugixml-*")
+rampjet_source_package_dir(_imgui "imgui-*")
+rampjet_source_package_dir(_pugixml "pugixml-*")
 
 # The runtime catches what components throw (as the native build does), so
 # exceptions are compiled in rather than left to abort.
@@ -37,15 +25,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Threads: the web build has none (the browser's fetch replaces the worker).
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# Bullet: the three core libraries, through their unity sources.
-add_library(rampjet_web_bullet STATIC
-  ${_bullet}/src/btLinearMathAll.cpp
-  ${_bullet}/src/btBulletCollisionAll.cpp
-  ${_bullet}/src/btBulletDynamicsAll.cpp)
-target_include_directories(rampjet_web_bullet SYSTEM PUBLIC ${_bullet}/src)
-target_compile_options(rampjet_web_bullet PRIVATE -w)
-add_library(PkgConfig::BULLET INTERFACE IMPORTED)
-set_target_properties(PkgConfig::BULLET PROPERTIES INTERFACE_LINK_LIBRARIES rampjet_web_bullet)
+# Bullet: its three core libraries, as the native build compiles them from source.
+rampjet_bullet_from_source()
 
 add_library(rampjet_web_pugixml STATIC ${_pugixml}/src/pugixml.cpp)
 target_include_directories(rampjet_web_pugixml SYSTEM PUBLIC ${_pugixml}/src)

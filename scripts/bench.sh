@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build-release}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The programs as scripts/run.sh builds them.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DRAMPJET_BULLET_FROM_SOURCE=ON -DRAMPJET_BULLET_LTO=ON >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 for b in "$build_dir"/bench/*_bench; do
   echo "== $(basename "$b")"

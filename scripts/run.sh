@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build-release}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# Bullet built into the programs from its source package, optimised with the physics layer at link time.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DRAMPJET_BULLET_FROM_SOURCE=ON -DRAMPJET_BULLET_LTO=ON >/dev/null
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target rampjet-sim rampjet rampjet-config-server
 exec "$build_dir/apps/sim/rampjet-sim" "$@"

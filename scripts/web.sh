@@ -5,7 +5,7 @@
 #   scripts/web.sh --serve [PORT]  builds, then serves build-web/ on 127.0.0.1 (default port 8080)
 # Installs Debian's emscripten (and Chromium, which the suite's browser test
 # drives) and the Debian source packages of the libraries the web build
-# compiles (Bullet, Dear ImGui, pugixml) into build-web-deps/.
+# compiles (Bullet, Dear ImGui, pugixml) into build-deps/ (scripts/sources.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,44 +32,21 @@ for p in "${packages[@]}"; do
   installed "$p" || need+=("$p")
 done
 
-deps=build-web-deps
-mkdir -p "$deps"
-missing_src=()
-for p in bullet imgui pugixml; do
-  compgen -G "$deps/$p-*/" >/dev/null || missing_src+=("$p")
-done
-
-# The library sources come from Debian's source packages: a deb-src entry for
-# the release the machine runs, beside its binary entries. It is only needed
-# (and only added) while a source is still to be fetched.
-src_list=/etc/apt/sources.list.d/rampjet-web-src.sources
-have_src() { grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; }
-if [ ${#missing_src[@]} -gt 0 ] && ! have_src; then
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$codename" | "${sudo_cmd[@]}" tee "$src_list" >/dev/null
-fi
-
-if [ ${#need[@]} -gt 0 ] || [ ${#missing_src[@]} -gt 0 ]; then
-  echo "web: installing ${need[*]:-} ${missing_src[*]:+(sources: ${missing_src[*]})}"
+if [ ${#need[@]} -gt 0 ]; then
+  echo "web: installing ${need[*]}"
   # A failed index update (a mirror's hiccup) is not fatal by itself: the
   # package lists already on the machine may serve. What is still missing
   # after the install is.
   "${sudo_cmd[@]}" apt-get update -qq || echo "web: apt-get update failed; trying with the package lists already here" >&2
-  if [ ${#need[@]} -gt 0 ]; then
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null || true
-    still=()
-    for p in "${need[@]}"; do installed "$p" || still+=("$p"); done
-    if [ ${#still[@]} -gt 0 ]; then
-      echo "web: cannot install ${still[*]} (apt-get install failed); the web build needs them" >&2
-      exit 1
-    fi
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null || true
+  still=()
+  for p in "${need[@]}"; do installed "$p" || still+=("$p"); done
+  if [ ${#still[@]} -gt 0 ]; then
+    echo "web: cannot install ${still[*]} (apt-get install failed); the web build needs them" >&2
+    exit 1
   fi
 fi
-if [ ${#missing_src[@]} -gt 0 ]; then
-  (cd "$deps" && apt-get source -qq "${missing_src[@]}" >/dev/null 2>&1) || {
-    echo "web: apt-get source ${missing_src[*]} failed: the web build needs their sources in $deps/" >&2; exit 1; }
-fi
+bash scripts/sources.sh bullet imgui pugixml
 for tool in emcmake emcc cmake ninja; do
   command -v "$tool" >/dev/null || { echo "web: $tool is missing (package emscripten, cmake or ninja-build)" >&2; exit 1; }
 done
@@ -82,7 +59,7 @@ out=${WEB_BUILD_DIR:-build-web}
 # A configure that failed leaves a cache but no build file: it runs again.
 if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DRAMPJET_WEB_DEPS_DIR="$PWD/$deps" >/dev/null
+    -DRAMPJET_DEPS_DIR="$PWD/build-deps" >/dev/null
 fi
 cmake --build "$out" -j"$jobs" --target rampjet-web
 
