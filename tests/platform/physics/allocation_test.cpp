@@ -1,43 +1,12 @@
 // Once a scene is running, a physics step allocates nothing: neither our code (operator new)
-// nor Bullet (its allocator hook). Its own executable, because it replaces operator new.
+// nor Bullet (its allocator hook). Its own executable, because it counts with a replaced operator new.
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "counting_new.h"
+#include "platform/physics/bullet_allocations.h"
 #include "platform/physics/physics_system.h"
 #include "scene_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-void* CountedAlloc(size_t size) {
-  ++g_allocations;
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-}  // namespace
-
-// Every plain form is replaced, so that whatever allocates, its release matches.
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace rj {
 namespace {
@@ -51,7 +20,7 @@ struct StayCounter : Component {
 };
 
 TEST_F(Allocation, RunningStepsAllocateNothing) {
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  CountBulletAllocations();
   Time::SetFixedDeltaTime(0.0133f);
   Physics::SetGravity({0, -60, 0});
   for (int i = 0; i < 10; ++i) {
@@ -77,9 +46,9 @@ TEST_F(Allocation, RunningStepsAllocateNothing) {
   Steps(300);
   ASSERT_GT(counter.stays, 0);
   const int staysBefore = counter.stays;
-  const long before = g_allocations.load();
+  const long before = test::Allocations() + BulletAllocations();
   for (int i = 0; i < 100; ++i) PhysicsSystem::Instance().FixedStep(0.0133f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() + BulletAllocations() - before, 0);
   EXPECT_EQ(counter.stays - staysBefore, 100);
 }
 
