@@ -1,7 +1,7 @@
 // The real MainGame headless: a whole default round played by the sim's bot,
 // one frame while flying (frame work plus its physics steps, the share of the
-// frame those steps take, and the heap allocations it makes), and reloading
-// the scene.
+// frame those steps take, and the heap blocks it takes: through operator new
+// and Bullet's own), and reloading the scene.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "game_setup.h"
 #include "persistence/save_game_progress.h"
 #include "platform/engine/runtime.h"
+#include "platform/physics/bullet_allocations.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/preference_store.h"
@@ -118,6 +119,7 @@ BENCHMARK(BM_WholeDefaultRound)->Unit(benchmark::kMillisecond);
 // Frames while flying, timed together with the physics steps inside them: the
 // ratio frame/steps is what the rest of the frame costs on top of physics.
 void BM_FlyingFrame(benchmark::State& state) {
+  rj::CountBulletAllocations();
   StartGame(20);
   if (!LaunchIntoFlight()) {
     state.SkipWithError("the vehicle never took off");
@@ -125,8 +127,8 @@ void BM_FlyingFrame(benchmark::State& state) {
   }
   // Looked up once per flight, not per frame: the search would be timed with the frame.
   rj::Handle<GameManager> game(Game());
-  long allocations = 0, frames = 0, steps = 0, steadyAllocations = 0, steadyFrames = 0;
-  long flights = 1, allocatingSteadyFrames = 0;
+  long allocations = 0, frames = 0, steps = 0, steadyFrames = 0;
+  long steadyNew = 0, steadyBullet = 0, flights = 1, allocatingSteadyFrames = 0;
   double frameSeconds = 0, stepSeconds = 0, solverSeconds = 0;
   for (auto _ : state) {
     if (!Flying(game.Get())) {
@@ -141,17 +143,18 @@ void BM_FlyingFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     const rj::PhysicsWorld::StepTiming physicsBefore = rj::PhysicsSystem::Instance().world().stepTiming();
-    const long before = bench::Allocations();
+    const long newBefore = bench::Allocations(), bulletBefore = rj::BulletAllocations();
     const auto start = std::chrono::steady_clock::now();
     MeasuredFrame();
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long made = bench::Allocations() - before;
-    allocations += made;
+    const long madeNew = bench::Allocations() - newBefore, madeBullet = rj::BulletAllocations() - bulletBefore;
+    allocations += madeNew + madeBullet;
     // A steady frame starts and ends in the air; the one that lands runs the landing's events.
     if (Flying(game.Get())) {
-      steadyAllocations += made;
+      steadyNew += madeNew;
+      steadyBullet += madeBullet;
       ++steadyFrames;
-      if (made > 0) ++allocatingSteadyFrames;
+      if (madeNew + madeBullet > 0) ++allocatingSteadyFrames;
     }
     const rj::PhysicsWorld::StepTiming& physics = rj::PhysicsSystem::Instance().world().stepTiming();
     steps += physics.steps - physicsBefore.steps;
@@ -162,8 +165,12 @@ void BM_FlyingFrame(benchmark::State& state) {
   const double n = static_cast<double>(frames);
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
   state.counters["allocs/physics_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
-  state.counters["allocs/steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
-  // Allocations in the air come from the flight's events (fuel running out, a banner, ...):
+  // Every block of a steady frame, and the same split into operator new's and Bullet's.
+  const double steady = static_cast<double>(steadyFrames);
+  state.counters["allocs/steady_frame"] = static_cast<double>(steadyNew + steadyBullet) / steady;
+  state.counters["new_allocs/steady_frame"] = static_cast<double>(steadyNew) / steady;
+  state.counters["bullet_allocs/steady_frame"] = static_cast<double>(steadyBullet) / steady;
+  // Frames in the air that take any block (a flight's events, Bullet's broadphase):
   // how many such frames a flight has, out of how many frames.
   state.counters["allocating_frames/flight"] =
       static_cast<double>(allocatingSteadyFrames) / static_cast<double>(flights);

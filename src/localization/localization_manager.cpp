@@ -125,10 +125,11 @@ const std::string* LocalizationManager::FindText(int32_t id, std::string_view ke
   return nullptr;
 }
 
-std::string LocalizationManager::GetText(std::string_view key) const {
+const std::string& LocalizationManager::GetText(std::string_view key) const {
+  static const std::string undefined(kUndefined);
   if (const std::string* text = FindText(currentLanguageID, key)) return *text;
   if (currentLanguageID != 0) {
     if (const std::string* text = FindText(0, key)) return *text;
   }
-  return std::string(kUndefined);
+  return undefined;
 }

@@ -52,7 +52,8 @@ class LocalizationManager : public rj::Component {
   /// The text for `key` (exact, case-sensitive) in the current language; else
   /// in language 0 (English); else "Undefined". Among several loaded languages
   /// with the same number, earlier files win and later ones fill their gaps.
-  std::string GetText(std::string_view key) const;
+  /// The text is the manager's own: it stays valid until `languages` changes.
+  const std::string& GetText(std::string_view key) const;
 
   /// Adds a no-argument callback to OnLanguageChanged. The callback stays while
   /// the returned connection lives (or until RemoveListener), so it is never

@@ -5,7 +5,9 @@ void LocalizedTextLabel<TextT>::UpdateText() {
   TextT* text = tm.Get();
   LocalizationManager* manager = LocalizationManager::Instance();
   if (text == nullptr || manager == nullptr) return;
-  text->SetText(manager->GetText(key));
+  // A text that shows its localized text already (the scene builds it so) is not copied again.
+  const std::string& localized = manager->GetText(key);
+  if (text->text() != localized) text->SetText(localized);
 }
 
 template <class TextT>

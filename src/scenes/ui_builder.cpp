@@ -119,6 +119,9 @@ rj::Button& UiBuilder::AddLocalizedButton(rj::GameObject& parent, std::string na
 }
 
 void UiBuilder::Localize(rj::Text& text, std::string key) {
+  // With the language known already, the text starts as the label will show
+  // it: a label shown mid-game (a banner in flight) then has nothing to copy.
+  if (const LocalizationManager* manager = LocalizationManager::Instance()) text.SetText(manager->GetText(key));
   text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key);
 }
 

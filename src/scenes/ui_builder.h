@@ -48,7 +48,7 @@ class UiBuilder {
   rj::Button& AddButton(rj::GameObject& parent, std::string name, std::string label, rj::Vector2 anchorMin,
                         rj::Vector2 anchorMax, rj::Color color, int fontSize = 44);
   /// A text that shows `key`'s localized text (the English text stays until
-  /// the language is known).
+  /// the language is known: without a localization manager yet).
   rj::Text& AddLocalizedText(rj::GameObject& parent, std::string name, std::string key, std::string english,
                              rj::Vector2 anchorMin, rj::Vector2 anchorMax, int fontSize,
                              rj::Color color = rj::Color::white());

@@ -33,6 +33,7 @@
 // member functions (they capture `this`, which lives as long as the routine).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -114,6 +115,12 @@ struct WaitRequest {
   std::coroutine_handle<> nested;  // frame of a nested Routine (ownership passes on suspend)
 };
 
+/// Memory of routine frames. A frame that ends is kept for the next routine
+/// whose frame has the same size, so a routine started again and again (a
+/// camera shake at each landing) takes no new memory after its first run.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+
 /// Suspends `record` on `request`; returns false when the routine should continue at once.
 bool SuspendRoutine(CoroutineRecord* record, WaitRequest& request);
 /// Logs an exception that escaped a routine body; the routine then ends.
@@ -142,6 +149,9 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     detail::CoroutineRecord* record = nullptr;
+
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -11,7 +11,9 @@ namespace rj {
 
 namespace {
 
-constexpr size_t kHistoryLimit = 64;
+// Trigger names an animator holds without growing its tables (a character's
+// few triggers, met first in flight).
+constexpr std::size_t kReservedTriggers = 8;
 
 template <class T>
 T* FindParam(std::vector<T>& v, std::string_view name) {
@@ -26,6 +28,11 @@ const T* FindParam(const std::vector<T>& v, std::string_view name) {
 
 }  // namespace
 
+Animator::Animator() {
+  triggerNames_.reserve(kReservedTriggers);
+  triggerSet_.reserve(kReservedTriggers);
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   state_.clear();
@@ -34,16 +41,47 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   Enter(controller_->entry.empty() ? controller_->states.front().name : controller_->entry);
 }
 
-void Animator::SetTrigger(std::string_view name) {
-  if (!IsTriggerSet(name)) triggers_.emplace_back(name);
-  if (history_.size() == kHistoryLimit) history_.erase(history_.begin());
-  history_.emplace_back(name);
+Animator::TriggerId Animator::FindTrigger(std::string_view name) const {
+  for (std::size_t id = 0; id < triggerNames_.size(); ++id)
+    if (triggerNames_[id] == name) return static_cast<TriggerId>(id);
+  return kNoTrigger;
 }
 
-void Animator::ResetTrigger(std::string_view name) { std::erase(triggers_, name); }
+Animator::TriggerId Animator::TriggerIdOf(std::string_view name) {
+  const TriggerId known = FindTrigger(name);
+  if (known != kNoTrigger) return known;
+  triggerNames_.emplace_back(name);
+  triggerSet_.push_back(false);
+  return static_cast<TriggerId>(triggerNames_.size() - 1);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  const TriggerId id = TriggerIdOf(name);
+  triggerSet_[id] = true;
+  if (historyCount_ == kHistoryLimit) {
+    history_[historyStart_] = id;
+    historyStart_ = (historyStart_ + 1) % kHistoryLimit;
+  } else {
+    history_[(historyStart_ + historyCount_++) % kHistoryLimit] = id;
+  }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  const TriggerId id = FindTrigger(name);
+  if (id != kNoTrigger) triggerSet_[id] = false;
+}
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-  return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+  const TriggerId id = FindTrigger(name);
+  return id != kNoTrigger && triggerSet_[id];
+}
+
+std::vector<std::string> Animator::triggerHistory() const {
+  std::vector<std::string> names;
+  names.reserve(historyCount_);
+  for (std::size_t i = 0; i < historyCount_; ++i)
+    names.push_back(triggerNames_[history_[(historyStart_ + i) % kHistoryLimit]]);
+  return names;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
@@ -92,8 +130,8 @@ const AnimatorState* Animator::FindState(std::string_view name) const {
   return nullptr;
 }
 
-void Animator::Enter(const std::string& name) {
-  state_ = name;
+void Animator::Enter(std::string_view name) {
+  state_.assign(name);
   stateTime_ = 0.0f;
 }
 
@@ -102,7 +140,7 @@ void Animator::Play(std::string_view stateName) {
     Log::Warning("Animator.Play: state could not be found");
     return;
   }
-  Enter(std::string(stateName));
+  Enter(stateName);
 }
 
 bool Animator::TryTransitions() {

@@ -4,6 +4,8 @@
 // state's name is what game code and tests observe, and the renderer may use
 // it to pick a look.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +50,11 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Component {
  public:
+  /// Triggers kept in the history.
+  static constexpr std::size_t kHistoryLimit = 64;
+
+  Animator();
+
   /// Uses `controller` (may be null: parameters only, no states).
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* controller() const { return controller_.get(); }
@@ -71,8 +78,8 @@ class Animator : public Component {
   /// Seconds spent in the current state.
   float currentStateTime() const { return stateTime_; }
   bool IsInState(std::string_view name) const { return state_ == name; }
-  /// Triggers set so far, oldest first (the last 64).
-  const std::vector<std::string>& triggerHistory() const { return history_; }
+  /// Triggers set so far, oldest first (the last kHistoryLimit), as a new list.
+  std::vector<std::string> triggerHistory() const;
 
   /// Playback speed multiplier.
   float speed() const { return speed_; }
@@ -96,20 +103,31 @@ class Animator : public Component {
     std::string name;
     T value;
   };
+  // A trigger's id is the index of its name in triggerNames_, given when the
+  // animator first meets the name, so setting a trigger again copies no text.
+  using TriggerId = std::uint16_t;
+  static constexpr TriggerId kNoTrigger = UINT16_MAX;
+  TriggerId FindTrigger(std::string_view name) const;
+  TriggerId TriggerIdOf(std::string_view name);
+
   const AnimatorState* FindState(std::string_view name) const;
   bool TryTransitions();
-  void Enter(const std::string& name);
+  void Enter(std::string_view name);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::string state_;
   float stateTime_ = 0.0f;
   float speed_ = 1.0f;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
-  std::vector<std::string> triggers_;
+  std::vector<std::string> triggerNames_;
+  std::vector<bool> triggerSet_;  // by TriggerId
   std::vector<Param<bool>> bools_;
   std::vector<Param<float>> floats_;
   std::vector<Param<int>> ints_;
-  std::vector<std::string> history_;
+  // A ring of the last kHistoryLimit triggers set: historyCount_ of them, the oldest at historyStart_.
+  std::array<TriggerId, kHistoryLimit> history_{};
+  std::size_t historyStart_ = 0;
+  std::size_t historyCount_ = 0;
 };
 
 }  // namespace rj

@@ -2,6 +2,7 @@
 // clocks), where in the frame, nesting, and stopping (frames are freed).
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -297,6 +298,29 @@ TEST_F(RoutineTest, StartCanBeARoutine) {
   GameObject::Create("D").AddComponent<Delayed>().recordFrames = false;
   Frames(10, 0.05);
   EXPECT_EQ(Journal(), (Calls{"D:Awake", "D:OnEnable", "D:Start", "start routine", "start routine resumed"}));
+}
+
+TEST_F(RoutineTest, RoutinesRunningTogetherNeverShareAFrame) {
+  // A local's address shows which frame a routine runs in.
+  struct Shaker : Component {
+    std::vector<const void*> frames;
+    int values = 0;
+    Routine Shake(int value) {
+      const int mine = value;
+      frames.push_back(&mine);
+      co_await NextFrame{};
+      values += mine;  // a frame shared with another routine would have its value overwritten
+    }
+  };
+  Shaker& s = GameObject::Create("S").AddComponent<Shaker>();
+  s.StartCoroutine(s.Shake(1));
+  Frame();
+  s.StartCoroutine(s.Shake(10));  // the same body again, the first one ended
+  s.StartCoroutine(s.Shake(100));  // while the second still runs
+  Frame();
+  ASSERT_EQ(s.frames.size(), 3u);
+  EXPECT_NE(s.frames[2], s.frames[1]) << "the second and third run together";
+  EXPECT_EQ(s.values, 111);
 }
 
 }  // namespace

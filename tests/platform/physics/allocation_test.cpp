@@ -1,46 +1,16 @@
 // Once a scene is running, a physics step allocates nothing: neither our code (operator new)
-// nor Bullet (its allocator hook). Its own executable, because it replaces operator new.
+// nor Bullet (its allocator hook). Its own executable, because it counts with a replaced operator new.
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "counting_new.h"
+#include "platform/physics/bullet_allocations.h"
 #include "platform/physics/physics_system.h"
 #include "scene_fixture.h"
 #include "world_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-void* CountedAlloc(size_t size) {
-  ++g_allocations;
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-}  // namespace
-
-// Every plain form is replaced, so that whatever allocates, its release matches.
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace rj {
 namespace {
@@ -54,7 +24,7 @@ struct StayCounter : Component {
 };
 
 TEST_F(Allocation, RunningStepsAllocateNothing) {
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  CountBulletAllocations();
   Time::SetFixedDeltaTime(0.0133f);
   Physics::SetGravity({0, -60, 0});
   for (int i = 0; i < 10; ++i) {
@@ -80,16 +50,16 @@ TEST_F(Allocation, RunningStepsAllocateNothing) {
   Steps(300);
   ASSERT_GT(counter.stays, 0);
   const int staysBefore = counter.stays;
-  const long before = g_allocations.load();
+  const long before = test::Allocations() + BulletAllocations();
   for (int i = 0; i < 100; ++i) PhysicsSystem::Instance().FixedStep(0.0133f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() + BulletAllocations() - before, 0);
   EXPECT_EQ(counter.stays - staysBefore, 100);
 }
 
 TEST_F(Allocation, TriggersMovedOnceAFrameAllocateNothing) {
   // Kinematic triggers moved a little in every frame of two or three fixed steps, over a row of
   // ground pieces, as drifting scenery is.
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  CountBulletAllocations();
   for (int i = 0; i < 20; ++i) {
     GameObject& piece = Make("Ground", {0, -0.5f, 20.0f * float(i)});
     piece.AddComponent<BoxCollider>().SetSize({30, 1, 20});
@@ -106,28 +76,27 @@ TEST_F(Allocation, TriggersMovedOnceAFrameAllocateNothing) {
     for (int i = 0; i < 2 + n % 2; ++i) PhysicsSystem::Instance().FixedStep(0.02f);
   };
   for (int n = 0; n < 50; ++n) frame(n);
-  const long before = g_allocations.load();
+  const long before = test::Allocations() + BulletAllocations();
   for (int n = 0; n < 100; ++n) frame(n);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() + BulletAllocations() - before, 0);
 }
 
 TEST(WorldAllocation, PairsMetAfterTheFirstStepTakeNoHeapBlock) {
   // A ball falls into a dozen overlapping triggers at once, long after the world's first step:
   // the world's lists of pairs, points and events already have room for them.
-  btAlignedAllocSetCustom(nullptr, nullptr);  // Bullet's own blocks are not what this counts
   testing::WorldFixture f;
   f.Floor(-10.0f);
   for (int i = 0; i < 12; ++i) f.Collider(testing::Box({2, 0.5f + 0.1f * float(i), 2}), {0, 0, 0}, {}, true);
   f.Ball({0, 6, 0});
   f.world.Step(0.02f);
   ASSERT_TRUE(f.world.contactEvents().empty());
-  const long before = g_allocations.load();
+  const long before = test::Allocations();
   size_t mostEvents = 0;
   for (int i = 0; i < 60; ++i) {
     f.world.Step(0.02f);
     mostEvents = std::max(mostEvents, f.world.contactEvents().size());
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() - before, 0);
   EXPECT_EQ(mostEvents, 12u);  // all twelve were met together
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/render/animator.h"
 #include "render_fixture.h"
@@ -37,6 +39,32 @@ TEST_F(AnimatorTest, TriggersDriveTheStateTable) {
   anim.Evaluate(0.01f);
   EXPECT_EQ(anim.currentStateName(), "Idle");
   EXPECT_EQ(anim.triggerHistory(), (std::vector<std::string>{"Hide", "Show", "Hide"}));
+}
+
+TEST_F(AnimatorTest, TriggersAreKeptByNameAndTheHistoryKeepsTheLatest) {
+  Animator& anim = GameObject::Create("Rider").AddComponent<Animator>();
+  EXPECT_FALSE(anim.IsTriggerSet("Skate")) << "a name never set";
+  anim.ResetTrigger("Skate");  // unknown: ignored
+  EXPECT_TRUE(anim.triggerHistory().empty());
+
+  // More names than the animator holds without growing, each set and reset on its own.
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back("Trigger" + std::to_string(i) + "_with_a_long_name");
+  for (const std::string& name : names) anim.SetTrigger(name);
+  anim.ResetTrigger(names[3]);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(anim.IsTriggerSet(names[i]), i != 3) << names[i];
+  anim.SetTrigger(names[3]);
+  EXPECT_TRUE(anim.IsTriggerSet(names[3])) << "set again after a reset";
+
+  // The history holds the last kHistoryLimit triggers, oldest first, after it wrapped round.
+  const size_t total = 2 * Animator::kHistoryLimit + 5;
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < total; ++i) {
+    anim.SetTrigger(names[i % names.size()]);
+    expected.push_back(names[i % names.size()]);
+  }
+  expected.erase(expected.begin(), expected.end() - Animator::kHistoryLimit);
+  EXPECT_EQ(anim.triggerHistory(), expected);
 }
 
 }  // namespace
