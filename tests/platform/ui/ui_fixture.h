@@ -21,6 +21,7 @@ class UiTest : public RampjetTest {
     Screen::SetResolution(1080, 1920);
   }
 
+ public:
   static void Frame() { Engine::Instance().Step(0.02); }
 
   /// A screen canvas that lays out in pixels (scale 1).
