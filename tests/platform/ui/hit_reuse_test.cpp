@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/engine/object_functions.h"
-#include "platform/render/camera.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/pointer_events.h"
 #include "ui_fixture.h"
@@ -218,14 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, HitReuseTest, ::testing::ValuesIn(kChanges),
 // A world canvas's hits follow the camera, which the UI does not track: a frame
 // that tests one never keeps the answer.
 TEST_F(HitReuseTest, WorldCanvasHitFollowsTheCamera) {
-  GameObject& cam = GameObject::Create("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<Camera>();
-  GameObject& sign = GameObject::Create("Sign");
-  sign.transform().SetPosition({0, 0, 10});
-  sign.AddComponent<RectTransform>().SetSizeDelta({4, 2});
-  sign.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
-  MakeElement("Face", sign.transform(), {0, 0}, {4, 2}).AddComponent<Image>();
+  GameObject& cam = MakeMainCamera();
+  MakeWorldSign({0, 0, 10});
   const Vector2 centre{540, 960};
   InputSource::PointerMove(centre);
   InputSource::PointerDown(0, centre);
