@@ -14,6 +14,8 @@ namespace {
 // Stamps only grow, so version() (the largest stamp up the chain) grows with
 // every change anywhere above a transform.
 std::uint64_t g_stamp = 0;
+// The same for structure stamps (see structureVersion), which go up the chain.
+std::uint64_t g_structureStamp = 0;
 
 // Column-major 4x4: m[col * 4 + row].
 void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
@@ -77,6 +79,11 @@ void Transform::Changed() {
   MarkDirty();
 }
 
+void Transform::StructureChanged() {
+  const std::uint64_t s = ++g_structureStamp;
+  for (Transform* t = this; t; t = t->parent_) t->structureStamp_ = s;
+}
+
 void Transform::MarkDirty() {
   // A dirty transform's descendants are all dirty already, so the walk stops there.
   if (dirty_) return;
@@ -114,6 +121,7 @@ void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
   Changed();
   scaleStamp_ = stamp_;
+  StructureChanged();
 }
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   localPosition_ = p;
@@ -208,6 +216,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  StructureChanged();
   auto move = [index](auto& list, auto item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;
@@ -248,6 +257,7 @@ void Transform::SetParentInternal(Transform* newParent, bool worldPositionStays)
 
   Scene* scene = EngineAccess::SceneOf(*gameObject_);
   if (parent_) {
+    parent_->StructureChanged();
     std::erase(parent_->children_, this);
   } else if (scene) {
     std::erase(EngineAccess::Roots(*scene), gameObject_);
@@ -275,6 +285,7 @@ void Transform::SetParentInternal(Transform* newParent, bool worldPositionStays)
   dirty_ = false;  // force the walk below to reach every descendant
   Changed();
   scaleStamp_ = stamp_;
+  StructureChanged();
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {

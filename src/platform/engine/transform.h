@@ -118,6 +118,12 @@ class Transform {
   /// set, or one of them is re-parented: the changes that alter the world frame
   /// other than by moving or turning it.
   std::uint64_t scaleVersion() const;
+  /// Counter that grows whenever this transform or one below it is
+  /// re-parented (here or away), moved among its siblings or has its local
+  /// scale set: the changes that reshape a hierarchy other than moving or
+  /// turning its parts. Creating or destroying objects does not count. A
+  /// root's value thus tells whether anything in its whole tree was reshaped.
+  std::uint64_t structureVersion() const { return structureStamp_; }
   /// Local-to-world matrix, 4x4 column-major (out[12..14] is the position).
   void WorldMatrix(float out[16]) const;
 
@@ -127,6 +133,8 @@ class Transform {
   explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
   void Changed();
+  /// Stamps this transform and its ancestors with a new structure stamp.
+  void StructureChanged();
   void MarkDirty();
   void UpdateWorld() const;
   void SetParentInternal(Transform* newParent, bool worldPositionStays);
@@ -140,6 +148,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
   std::uint64_t scaleStamp_ = 0;
+  std::uint64_t structureStamp_ = 0;
 
   // Cached world values; valid while !dirty_.
   mutable bool dirty_ = true;

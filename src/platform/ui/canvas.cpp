@@ -34,11 +34,15 @@ std::uint32_t Canvas::KindBit() {
 const std::vector<Canvas*>& Canvas::allCanvases() { return Registry(); }
 
 void Canvas::OnEnable() {
+  ui_detail::MarkHitInputsChanged();
   auto& r = Registry();
   if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+  ui_detail::MarkHitInputsChanged();
+  std::erase(Registry(), this);
+}
 
 Vector2 Canvas::ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/vector.h"
+#include "platform/ui/hit_inputs.h"
 
 namespace rj {
 
@@ -22,21 +23,21 @@ class Canvas : public Component {
   static std::uint32_t KindBit();
 
   RenderMode renderMode() const { return renderMode_; }
-  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+  void SetRenderMode(RenderMode mode) { ui_detail::SetHitInput(renderMode_, mode); }
   /// Order among canvases: higher is drawn later (on top) and hit first.
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) { ui_detail::SetHitInput(sortingOrder_, order); }
   /// A canvas nested under another one sorts on its own only with this set.
   bool overrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+  void SetOverrideSorting(bool value) { ui_detail::SetHitInput(overrideSorting_, value); }
   /// Camera used to hit-test a world canvas; null means the main camera.
   Handle<Camera> worldCamera() const { return worldCamera_; }
-  void SetWorldCamera(Handle<Camera> camera) { worldCamera_ = camera; }
+  void SetWorldCamera(Handle<Camera> camera) { ui_detail::SetHitInput(worldCamera_, camera); }
 
   /// Pixels per canvas unit: the enabled CanvasScaler's answer for the current
   /// screen, else the value set here (1 by default). Always > 0.
   float scaleFactor() const;
-  void SetScaleFactor(float s) { scaleFactor_ = s > 0 ? s : 1.0f; }
+  void SetScaleFactor(float s) { ui_detail::SetHitInput(scaleFactor_, s > 0 ? s : 1.0f); }
 
   /// Whether this canvas lays out its tree itself (it has no canvas above it).
   bool isRootCanvas() const;
@@ -60,6 +61,7 @@ class Canvas : public Component {
   bool overrideSorting_ = false;
   float scaleFactor_ = 1.0f;
   Handle<Camera> worldCamera_;
+  ui_detail::HitInputMark mark_;
 };
 
 }  // namespace rj

@@ -2,6 +2,7 @@
 // CanvasGroup: alpha, interactivity and hit-testing for a whole UI subtree.
 
 #include "platform/engine/component.h"
+#include "platform/ui/hit_inputs.h"
 
 namespace rj {
 
@@ -19,16 +20,20 @@ class CanvasGroup : public Component {
   void SetInteractable(bool v) { interactable_ = v; }
   /// False removes every graphic below from hit tests.
   bool blocksRaycasts() const { return blocksRaycasts_; }
-  void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
+  void SetBlocksRaycasts(bool v) { ui_detail::SetHitInput(blocksRaycasts_, v); }
   /// True stops the rules of groups above from reaching this subtree.
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+  void SetIgnoreParentGroups(bool v) { ui_detail::SetHitInput(ignoreParentGroups_, v); }
+
+  void OnEnable() final { ui_detail::MarkHitInputsChanged(); }
+  void OnDisable() final { ui_detail::MarkHitInputsChanged(); }
 
  private:
   float alpha_ = 1.0f;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;
   bool ignoreParentGroups_ = false;
+  ui_detail::HitInputMark mark_;
 };
 
 /// What the enabled canvas groups on `t` and its ancestors allow.

@@ -1,10 +1,12 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/engine/screen.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_walk.h"
@@ -80,6 +82,26 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& out) const {
+  Raycast(screenPosition, out);
+}
+
+EventSystem::HitInputs EventSystem::CurrentHitInputs(Vector2 screenPosition) {
+  // A reshape anywhere in a canvas's tree, above or below it, stamps the tree's
+  // root with a new largest stamp.
+  std::uint64_t structure = 0;
+  for (Canvas* c : Canvas::allCanvases()) structure = std::max(structure, c->transform().root().structureVersion());
+  // Floats as bit patterns: a value counts as unchanged only when it is the same value.
+  return {ui_detail::HitInputsVersion(),
+          structure,
+          Screen::width(),
+          Screen::height(),
+          std::bit_cast<std::uint32_t>(Screen::dpi()),
+          std::bit_cast<std::uint32_t>(screenPosition.x),
+          std::bit_cast<std::uint32_t>(screenPosition.y)};
+}
+
+bool EventSystem::Raycast(Vector2 screenPosition, std::vector<RaycastResult>& out) const {
+  bool metWorldCanvas = false;
   out.clear();
   hits_.clear();
   SortedCanvases(canvases_);
@@ -89,6 +111,7 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
     const bool world = root.renderMode() == RenderMode::WorldSpace;
     Vector2 point = screenPosition;
     float distance = 0.0f;
+    metWorldCanvas = metWorldCanvas || world;
     if (world && !PointerOnWorldCanvas(root, screenPosition, point, distance)) continue;
     WalkCanvas(canvas, [&](const CanvasWalkItem& item) {
       if (!item.graphic->raycastTarget() || !item.group.blocksRaycasts) return;
@@ -117,6 +140,7 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
     out.push_back(h.result);
     out.back().index = static_cast<int>(out.size()) - 1;
   }
+  return metWorldCanvas;
 }
 
 GameObject* EventSystem::currentHoveredObject() const { return hovered_.Get(); }
@@ -146,7 +170,12 @@ void Execute(GameObject* go, Fn&& fn) {
 void EventSystem::Process() {
   const Vector3 mouse = Input::mousePosition();
   const Vector2 position{mouse.x, mouse.y};
-  RaycastAll(position, results_);
+  // The last hit test stands while nothing it read has changed.
+  const HitInputs inputs = CurrentHitInputs(position);
+  if (!resultsReusable_ || inputs != resultsFrom_) {
+    resultsReusable_ = !Raycast(position, results_);
+    resultsFrom_ = inputs;
+  }
   pointerOver_ = !results_.empty();
   GameObject* over = pointerOver_ ? results_.front().gameObject : nullptr;
   hovered_ = Handle<GameObject>(over);

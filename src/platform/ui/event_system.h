@@ -4,6 +4,7 @@
 // canvas, sends press, release, click and drag events to the handlers under
 // it, and remembers whether the pointer is over the UI.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -56,6 +57,18 @@ class EventSystem : public Component {
     int canvasRank;
     bool overlay;
   };
+  /// Everything a hit test on screen canvases reads, as of one test.
+  struct HitInputs {
+    std::uint64_t ui = 0;
+    std::uint64_t structure = 0;
+    int screenWidth = 0, screenHeight = 0;
+    std::uint32_t dpiBits = 0;
+    std::uint32_t xBits = 0, yBits = 0;
+    bool operator==(const HitInputs&) const = default;
+  };
+  static HitInputs CurrentHitInputs(Vector2 screenPosition);
+  /// RaycastAll; returns whether a world canvas was tested.
+  bool Raycast(Vector2 screenPosition, std::vector<RaycastResult>& out) const;
   void Release(GameObject* over);
 
   bool pointerOver_ = false;
@@ -66,6 +79,9 @@ class EventSystem : public Component {
   Handle<GameObject> dragObject_;
   PointerEventData data_;
   std::vector<RaycastResult> results_;
+  /// What results_ was found from; reused while it is unchanged.
+  HitInputs resultsFrom_;
+  bool resultsReusable_ = false;
   mutable std::vector<Hit> hits_;
   mutable std::vector<Canvas*> canvases_;
 };

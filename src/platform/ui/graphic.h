@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/vector.h"
+#include "platform/ui/hit_inputs.h"
 
 namespace rj {
 
@@ -17,7 +18,7 @@ class Graphic : public Component {
   void SetColor(Color c) { color_ = c; }
   /// Whether the element can be hit by the pointer.
   bool raycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+  void SetRaycastTarget(bool v) { ui_detail::SetHitInput(raycastTarget_, v); }
 
   /// Colour a selectable's transition applies on top of color() (white = none).
   Color tint() const { return tint_; }
@@ -34,6 +35,9 @@ class Graphic : public Component {
   /// The kind bit every Graphic carries (Component::kinds).
   static std::uint32_t KindBit();
 
+  void OnEnable() final { ui_detail::MarkHitInputsChanged(); }
+  void OnDisable() final { ui_detail::MarkHitInputsChanged(); }
+
  protected:
   explicit Graphic(Color initial = Color::white()) : color_(initial) { AddKind(KindBit()); }
 
@@ -42,6 +46,7 @@ class Graphic : public Component {
   Color tint_ = Color::white();
   float canvasAlpha_ = 1.0f;
   bool raycastTarget_ = true;
+  ui_detail::HitInputMark mark_;
 };
 
 }  // namespace rj

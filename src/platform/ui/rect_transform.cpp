@@ -172,7 +172,7 @@ Vector3 RectTransform::localPosition() const {
 
 void RectTransform::SetLocalPosition(Vector3 p) {
   const Vector3 now = localPosition();
-  anchoredPosition_ += Vector2{p.x - now.x, p.y - now.y};
+  SetAnchoredPosition(anchoredPosition_ + Vector2{p.x - now.x, p.y - now.y});
   Vector3 lp = transform().localPosition();
   lp.z = p.z;
   transform().SetLocalPosition(lp);
@@ -185,11 +185,13 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     UiFrame parentFrame;
     ui_detail::FrameOf(*parent, parentFrame, parentRect);
   }
+  Vector2 delta = sizeDelta_;
   if (axis == 0) {
-    sizeDelta_.x = size - parentRect.width * (anchorMax_.x - anchorMin_.x);
+    delta.x = size - parentRect.width * (anchorMax_.x - anchorMin_.x);
   } else {
-    sizeDelta_.y = size - parentRect.height * (anchorMax_.y - anchorMin_.y);
+    delta.y = size - parentRect.height * (anchorMax_.y - anchorMin_.y);
   }
+  SetSizeDelta(delta);
 }
 
 }  // namespace rj

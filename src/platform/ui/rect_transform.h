@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/vector.h"
+#include "platform/ui/hit_inputs.h"
 #include "platform/ui/rect.h"
 
 namespace rj {
@@ -35,18 +36,18 @@ class RectTransform : public Component {
   static std::uint32_t KindBit();
   /// Anchors as fractions of the parent rectangle (0,0 bottom-left, 1,1 top-right).
   Vector2 anchorMin() const { return anchorMin_; }
-  void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+  void SetAnchorMin(Vector2 v) { ui_detail::SetHitInput(anchorMin_, v); }
   Vector2 anchorMax() const { return anchorMax_; }
-  void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+  void SetAnchorMax(Vector2 v) { ui_detail::SetHitInput(anchorMax_, v); }
   /// Pivot as a fraction of this rectangle; scaling happens about it.
   Vector2 pivot() const { return pivot_; }
-  void SetPivot(Vector2 v) { pivot_ = v; }
+  void SetPivot(Vector2 v) { ui_detail::SetHitInput(pivot_, v); }
   /// Offset of the pivot from the anchor reference point, in parent units.
   Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+  void SetAnchoredPosition(Vector2 v) { ui_detail::SetHitInput(anchoredPosition_, v); }
   /// Size minus the anchors' span, in parent units (the size itself when the anchors meet).
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+  void SetSizeDelta(Vector2 v) { ui_detail::SetHitInput(sizeDelta_, v); }
   /// Sets the size along one axis (0 = x, 1 = y) whatever the anchors, as
   /// sizeDelta = size − anchor span. Needs the parent's rectangle.
   void SetSizeWithCurrentAnchors(int axis, float size);
@@ -84,6 +85,7 @@ class RectTransform : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0, 0};
   Vector2 sizeDelta_{100, 100};
+  ui_detail::HitInputMark mark_;
 };
 
 namespace ui_detail {

@@ -182,15 +182,9 @@ TEST_F(EventSystemTest, PointerOverUiIsFalseOffTheUi) {
 }
 
 TEST_F(EventSystemTest, WorldCanvasIsHitThroughTheMainCamera) {
-  GameObject& cam = GameObject::Create("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<Camera>();
-  GameObject& sign = GameObject::Create("Sign");
-  sign.transform().SetPosition({0, 0, 10});
-  RectTransform& signRect = sign.AddComponent<RectTransform>();
-  signRect.SetSizeDelta({4, 2});
-  sign.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
-  Image& face = MakeElement("Face", sign.transform(), {0, 0}, {4, 2}).AddComponent<Image>();
+  MakeMainCamera();
+  Image& face = MakeWorldSign({0, 0, 10});
+  Transform& sign = *face.transform().parent();
   // Screen overlays stay above world canvases.
   MakeImage("Overlay", canvas->transform(), {0, 0}, {100, 100});
 
@@ -201,7 +195,7 @@ TEST_F(EventSystemTest, WorldCanvasIsHitThroughTheMainCamera) {
   EXPECT_NEAR(hits[0].distance, 10.0f, 1e-4f);
   EXPECT_EQ(hits[0].graphic, &face);
   EXPECT_EQ(HitNames({50, 50}), (std::vector<std::string>{"Overlay"})) << "the corner misses the 4 m sign";
-  sign.transform().SetPosition({0, 0, -10});
+  sign.SetPosition({0, 0, -10});
   EXPECT_TRUE(HitNames({540, 960}).empty()) << "a canvas behind the camera is never hit";
 }
 

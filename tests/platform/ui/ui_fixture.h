@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/runtime.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
@@ -21,6 +22,7 @@ class UiTest : public RampjetTest {
     Screen::SetResolution(1080, 1920);
   }
 
+ public:
   static void Frame() { Engine::Instance().Step(0.02); }
 
   /// A screen canvas that lays out in pixels (scale 1).
@@ -48,6 +50,23 @@ class UiTest : public RampjetTest {
   /// An element that is also an Image (a raycast target).
   static Image& MakeImage(const char* name, Transform& parent, Vector2 min, Vector2 size) {
     return MakeElement(name, parent, min, size).AddComponent<Image>();
+  }
+
+  /// A main camera at the origin, looking along +z.
+  static GameObject& MakeMainCamera() {
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    return cam;
+  }
+
+  /// A 4 x 2 world canvas "Sign" at `position`, covered by the image "Face".
+  static Image& MakeWorldSign(Vector3 position) {
+    GameObject& sign = GameObject::Create("Sign");
+    sign.transform().SetPosition(position);
+    sign.AddComponent<RectTransform>().SetSizeDelta({4, 2});
+    sign.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+    return MakeElement("Face", sign.transform(), {0, 0}, {4, 2}).AddComponent<Image>();
   }
 
   static EventSystem& MakeEventSystem() { return GameObject::Create("EventSystem").AddComponent<EventSystem>(); }
