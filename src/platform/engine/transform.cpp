@@ -232,7 +232,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-  SetSiblingIndex(parent_ ? childCount()
+  SetSiblingIndex(parent_ ? parent_->childCount()
                           : static_cast<int>(EngineAccess::Roots(*EngineAccess::SceneOf(*gameObject_)).size()));
 }
 

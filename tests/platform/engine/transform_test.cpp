@@ -84,6 +84,10 @@ TEST_F(TransformTest, FindBySiblingNameAndPath) {
   EXPECT_EQ(root.transform().GetChild(1)->gameObject().name(), "c");
   root.transform().GetChild(1)->SetAsFirstSibling();
   EXPECT_EQ(root.transform().GetChild(0)->gameObject().name(), "c");
+  // A child with no children of its own goes after all its siblings.
+  root.transform().GetChild(0)->SetAsLastSibling();
+  EXPECT_EQ(root.transform().GetChild(1)->gameObject().name(), "c");
+  EXPECT_EQ(root.transform().GetChild(0)->gameObject().name(), "a");
 }
 
 TEST_F(TransformTest, VersionGrowsWhenTheWorldPoseMayHaveChanged) {
