@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/engine_state.h"
@@ -38,13 +39,18 @@ void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
   m[15] = 1;
 }
 
+// out = a * b. Each element is summed from 0 over k = 0..3 in that order, the
+// four rows of a column side by side: the same roundings as one element at a time.
 void Multiply(const float* a, const float* b, float* out) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      float v = 0;
-      for (int k = 0; k < 4; ++k) v += a[k * 4 + r] * b[c * 4 + k];
-      out[c * 4 + r] = v;
-    }
+  using Column = float __attribute__((vector_size(16)));
+  Column col[4];
+  std::memcpy(col, a, sizeof col);
+  for (int c = 0; c < 4; ++c) {
+    const float* bc = b + c * 4;
+    const Column zero = {0, 0, 0, 0};
+    const Column v = zero + col[0] * bc[0] + col[1] * bc[1] + col[2] * bc[2] + col[3] * bc[3];
+    std::memcpy(out + c * 4, &v, sizeof v);
+  }
 }
 
 Vector3 Apply3(const float* m, Vector3 v) {
@@ -121,16 +127,8 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   Changed();
 }
 
-Vector3 Transform::position() const {
-  UpdateWorld();
-  return {matrix_[12], matrix_[13], matrix_[14]};
-}
 void Transform::SetPosition(Vector3 worldPosition) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
-}
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return worldRotation_;
 }
 void Transform::SetRotation(Quaternion worldRotation) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * worldRotation : worldRotation);
@@ -143,10 +141,6 @@ void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRo
   } else {
     SetLocalPositionAndRotation(worldPosition, worldRotation);
   }
-}
-Vector3 Transform::lossyScale() const {
-  UpdateWorld();
-  return lossyScale_;
 }
 void Transform::SetForward(Vector3 dir) {
   if (dir.sqrMagnitude() < 1e-12f) return;
