@@ -80,6 +80,7 @@ float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 
 void Transform::Changed() {
   stamp_ = ++g_stamp;
+  localStale_ = true;
   MarkDirty();
 }
 
@@ -92,15 +93,18 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
-  float local[16];
-  Trs(localPosition_, localRotation_, localScale_, local);
+  // Most rebuilds follow a move above (a body under its parent): the local matrix stands.
+  if (localStale_) {
+    Trs(localPosition_, localRotation_, localScale_, local_);
+    localStale_ = false;
+  }
   if (parent_) {
     parent_->UpdateWorld();
-    Multiply(parent_->matrix_, local, matrix_);
+    Multiply(parent_->matrix_, local_, matrix_);
     worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
     lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
   } else {
-    std::copy(local, local + 16, matrix_);
+    std::copy(local_, local_ + 16, matrix_);
     worldRotation_ = localRotation_;
     lossyScale_ = localScale_;
   }

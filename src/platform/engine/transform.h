@@ -154,8 +154,10 @@ class Transform {
   std::uint64_t stamp_ = 0;
   std::uint64_t scaleStamp_ = 0;
 
-  // Cached world values; valid while !dirty_.
+  // Cached world values; valid while !dirty_. The local matrix is valid while !localStale_.
   mutable bool dirty_ = true;
+  mutable bool localStale_ = true;
+  mutable float local_[16] = {};
   mutable Quaternion worldRotation_{};
   mutable Vector3 lossyScale_{1, 1, 1};
   mutable float matrix_[16] = {};
