@@ -37,6 +37,7 @@ void StartGame(int jetpackLevel) {
   GameSetup setup;
   setup.dataDir = dir.string();
   setup.configServer = "https://127.0.0.1:9";  // nothing listens: the defaults stand
+  setup.headless = true;                        // as the sim runs it
   SetUpGame(setup);
   rj::Log::SetEchoLevel(rj::LogLevel::Error);
   rj::Prefs().SetInt(SaveGameProgress::JETPACK_UPGRADECOUNT_KEY, jetpackLevel);

@@ -12,6 +12,7 @@
 #include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/wall_clock.h"
+#include "platform/render/render_driver.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/store/file_preference_store.h"
 #else
@@ -65,6 +66,7 @@ bool SetUpGame(const GameSetup& setup) {
   rj::Application::SetSystemLanguage(rj::SystemLanguageFromLocale(LocaleFromEnvironment()));
   rj::Screen::SetResolution(setup.screenWidth, setup.screenHeight);
   rj::Random::InitState(static_cast<int>(setup.seed));
+  rj::RenderDriver::SetDrawing(!setup.headless);
   rj::WallClock::Set(setup.clockShiftSeconds != 0 ? std::make_shared<rj::ShiftedWallClock>(setup.clockShiftSeconds)
                                                   : nullptr);
 

@@ -18,6 +18,9 @@ struct GameSetup {
   std::string logFileName = "rampjet.log";
   /// The calendar clock runs this far ahead of the system's (the player was away).
   double clockShiftSeconds = 0;
+  /// Nothing is ever drawn (the sim): the work that only feeds pictures is
+  /// skipped (see RenderDriver::SetDrawing).
+  bool headless = false;
 };
 
 /// Resets all process-wide state (ResetProcessState: the runtime, the tuning,

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   setup.caFile = options->caFile;
   setup.seed = options->seed;
   setup.clockShiftSeconds = options->awaySeconds;
+  setup.headless = true;
   if (!SetUpGame(setup)) return 1;
   // After the set-up, which resets the process (the fetch transport with it).
   if (!options->tunings.empty()) {

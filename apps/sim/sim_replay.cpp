@@ -35,6 +35,7 @@ int RunReplay(const SimOptions& options) {
   GameSetup setup;
   setup.dataDir = dataDir;
   setup.assetDir = options.assetDir;
+  setup.headless = true;
   if (!SetUpReplayedGame(*replay, setup, error)) {
     std::fprintf(stderr, "rampjet-sim: %s\n", error.c_str());
     return 2;

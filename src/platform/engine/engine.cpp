@@ -10,25 +10,22 @@ namespace rj {
 
 namespace detail {
 
-namespace {
 // Never destroyed: objects still alive at process exit stay reachable (no leak
 // reports) and no script callback runs during static destruction.
-EngineState*& Holder() {
-  static EngineState* state = new EngineState();
-  return state;
+EngineState& CreateState() {
+  if (!g_state) g_state = new EngineState();
+  return *g_state;
 }
-}  // namespace
-
-EngineState& State() { return *Holder(); }
 
 void ResetState() {
   // Systems are registered by the platform libraries and outlive a reset.
-  std::vector<SystemEntry> systems = std::move(Holder()->systems);
-  const int sequence = Holder()->systemSequence;
-  delete Holder();
-  Holder() = new EngineState();
-  Holder()->systems = std::move(systems);
-  Holder()->systemSequence = sequence;
+  EngineState& old = State();
+  std::vector<SystemEntry> systems = std::move(old.systems);
+  const int sequence = old.systemSequence;
+  delete &old;
+  g_state = new EngineState();
+  g_state->systems = std::move(systems);
+  g_state->systemSequence = sequence;
 }
 
 }  // namespace detail

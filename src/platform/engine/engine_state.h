@@ -223,7 +223,12 @@ struct EngineState {
   std::uint32_t coroutineGeneration = 1;
 };
 
-EngineState& State();
+/// The live state; null until first used. Every part of the runtime reaches it
+/// many times a frame, so the common path is an inline load.
+inline EngineState* g_state = nullptr;
+/// Creates the state on first use (possibly during static initialisation).
+EngineState& CreateState();
+inline EngineState& State() { return g_state ? *g_state : CreateState(); }
 /// Replaces the state with a fresh one (objects must already be gone).
 void ResetState();
 

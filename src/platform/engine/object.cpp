@@ -5,10 +5,7 @@
 namespace rj {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlots::Slot;
 
 // Process-wide and never reset: generations keep growing across Engine::Reset,
 // so a handle from an earlier test or scene can never name a new object.
@@ -35,6 +32,7 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.push_back(Slot{});
+    detail::ObjectSlots::Set(r.slots.data(), static_cast<std::uint32_t>(r.slots.size()));
   }
   Slot& s = r.slots[index];
   s.object = this;
@@ -48,13 +46,6 @@ Object::~Object() {
   s.object = nullptr;
   if (++s.generation == 0) s.generation = 1;
   r.free.push_back(id_.index);
-}
-
-Object* Object::Lookup(ObjectId id) {
-  const Registry& r = Reg();
-  if (id.generation == 0 || id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 }  // namespace rj

@@ -37,4 +37,35 @@ class Object {
   std::int64_t instanceId_;
 };
 
+namespace detail {
+
+/// The registry's slots as Lookup reads them: handles are checked many times a
+/// frame, so the check is inline. Written only by object.cpp.
+class ObjectSlots {
+ public:
+  struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;  // never 0, so a zero generation names nothing
+  };
+  static const Slot* data() { return data_; }
+  static std::uint32_t size() { return size_; }
+
+ private:
+  friend class rj::Object;
+  static void Set(const Slot* data, std::uint32_t size) {
+    data_ = data;
+    size_ = size;
+  }
+  static inline const Slot* data_ = nullptr;
+  static inline std::uint32_t size_ = 0;
+};
+
+}  // namespace detail
+
+inline Object* Object::Lookup(ObjectId id) {
+  if (id.index >= detail::ObjectSlots::size()) return nullptr;
+  const detail::ObjectSlots::Slot& s = detail::ObjectSlots::data()[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
+
 }  // namespace rj

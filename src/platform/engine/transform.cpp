@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/engine_state.h"
@@ -40,13 +41,18 @@ void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
   m[15] = 1;
 }
 
+// out = a * b. Each element is summed from 0 over k = 0..3 in that order, the
+// four rows of a column side by side: the same roundings as one element at a time.
 void Multiply(const float* a, const float* b, float* out) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      float v = 0;
-      for (int k = 0; k < 4; ++k) v += a[k * 4 + r] * b[c * 4 + k];
-      out[c * 4 + r] = v;
-    }
+  using Column = float __attribute__((vector_size(16)));
+  Column col[4];
+  std::memcpy(col, a, sizeof col);
+  for (int c = 0; c < 4; ++c) {
+    const float* bc = b + c * 4;
+    const Column zero = {0, 0, 0, 0};
+    const Column v = zero + col[0] * bc[0] + col[1] * bc[1] + col[2] * bc[2] + col[3] * bc[3];
+    std::memcpy(out + c * 4, &v, sizeof v);
+  }
 }
 
 Vector3 Apply3(const float* m, Vector3 v) {
@@ -76,6 +82,7 @@ float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 
 void Transform::Changed() {
   stamp_ = ++g_stamp;
+  localStale_ = true;
   MarkDirty();
 }
 
@@ -93,15 +100,18 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
-  float local[16];
-  Trs(localPosition_, localRotation_, localScale_, local);
+  // Most rebuilds follow a move above (a body under its parent): the local matrix stands.
+  if (localStale_) {
+    Trs(localPosition_, localRotation_, localScale_, local_);
+    localStale_ = false;
+  }
   if (parent_) {
     parent_->UpdateWorld();
-    Multiply(parent_->matrix_, local, matrix_);
+    Multiply(parent_->matrix_, local_, matrix_);
     worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
     lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
   } else {
-    std::copy(local, local + 16, matrix_);
+    std::copy(local_, local_ + 16, matrix_);
     worldRotation_ = localRotation_;
     lossyScale_ = localScale_;
   }
@@ -129,16 +139,8 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   Changed();
 }
 
-Vector3 Transform::position() const {
-  UpdateWorld();
-  return {matrix_[12], matrix_[13], matrix_[14]};
-}
 void Transform::SetPosition(Vector3 worldPosition) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
-}
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return worldRotation_;
 }
 void Transform::SetRotation(Quaternion worldRotation) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * worldRotation : worldRotation);
@@ -151,10 +153,6 @@ void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRo
   } else {
     SetLocalPositionAndRotation(worldPosition, worldRotation);
   }
-}
-Vector3 Transform::lossyScale() const {
-  UpdateWorld();
-  return lossyScale_;
 }
 void Transform::SetForward(Vector3 dir) {
   if (dir.sqrMagnitude() < 1e-12f) return;

@@ -38,17 +38,30 @@ class Transform {
   /// Sets local position and rotation together (one change).
   void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
-  // World values.
-  Vector3 position() const;
+  // World values. A root's are its local ones; a child's come from its cached
+  // world matrix, rebuilt only after it or an ancestor changed.
+  Vector3 position() const {
+    if (!parent_) return localPosition_;
+    if (dirty_) UpdateWorld();
+    return {matrix_[12], matrix_[13], matrix_[14]};
+  }
   void SetPosition(Vector3 worldPosition);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (!parent_) return localRotation_;
+    if (dirty_) UpdateWorld();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion worldRotation);
   /// World rotation as Euler angles in degrees.
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 deg);
   void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
   /// Approximate world scale: the product of the local scales up the chain.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    if (!parent_) return localScale_;
+    if (dirty_) UpdateWorld();
+    return lossyScale_;
+  }
 
   /// World +Z, +X and +Y axes of this transform (unit vectors).
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -150,8 +163,10 @@ class Transform {
   std::uint64_t scaleStamp_ = 0;
   std::uint64_t structureStamp_ = 0;
 
-  // Cached world values; valid while !dirty_.
+  // Cached world values; valid while !dirty_. The local matrix is valid while !localStale_.
   mutable bool dirty_ = true;
+  mutable bool localStale_ = true;
+  mutable float local_[16] = {};
   mutable Quaternion worldRotation_{};
   mutable Vector3 lossyScale_{1, 1, 1};
   mutable float matrix_[16] = {};

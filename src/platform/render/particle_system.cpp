@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/math/mathf.h"
+#include "platform/render/render_driver.h"
 #include "platform/render/render_registry.h"
 
 namespace rj {
@@ -118,7 +119,9 @@ void ParticleSystem::OnEnable() { RenderRegistry<ParticleSystem>::Add(this); }
 
 void ParticleSystem::OnDisable() { RenderRegistry<ParticleSystem>::Remove(this); }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+  if (RenderDriver::drawing()) Simulate(Time::deltaTime());
+}
 
 const std::vector<ParticleSystem*>& ParticleSystem::all() { return RenderRegistry<ParticleSystem>::all(); }
 

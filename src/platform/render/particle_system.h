@@ -95,7 +95,8 @@ class ParticleSystem : public Component {
   void Clear() { count_ = 0; }
   /// Emits `count` particles at once (as many as the pool has room for).
   void Emit(int count);
-  /// Advances the system by `dt` seconds. Update calls it with Time::deltaTime.
+  /// Advances the system by `dt` seconds. Update calls it with Time::deltaTime
+  /// while pictures are drawn (RenderDriver::drawing).
   void Simulate(float dt);
 
   bool isPlaying() const { return playing_ && !paused_; }

@@ -1,6 +1,7 @@
 #include "platform/render/render_driver.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/time.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera_brain.h"
@@ -8,6 +9,9 @@
 namespace rj {
 
 namespace {
+
+bool g_drawing = true;
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessReset([] { g_drawing = true; });
 
 class Driver final : public EngineSystem {
  public:
@@ -26,6 +30,9 @@ class Driver final : public EngineSystem {
 };
 
 }  // namespace
+
+bool RenderDriver::drawing() { return g_drawing; }
+void RenderDriver::SetDrawing(bool on) { g_drawing = on; }
 
 void RenderDriver::Ensure() {
   static Driver driver;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/render/render_driver.h"
 #include "platform/render/render_registry.h"
 
 namespace rj {
@@ -29,7 +30,9 @@ void TrailRenderer::Sample(float now) {
   }
 }
 
-void TrailRenderer::Update() { Sample(Time::time()); }
+void TrailRenderer::Update() {
+  if (RenderDriver::drawing()) Sample(Time::time());
+}
 
 const std::vector<TrailRenderer*>& TrailRenderer::all() { return RenderRegistry<TrailRenderer>::all(); }
 

@@ -51,7 +51,8 @@ class TrailRenderer : public Component {
   void Clear() { count_ = 0; head_ = 0; }
 
   /// Records and expires points for the current time. Update calls it with
-  /// the scaled time; tests may call it directly.
+  /// the scaled time while pictures are drawn (RenderDriver::drawing); tests
+  /// may call it directly.
   void Sample(float now);
 
   /// Every enabled trail on an active object (for drawing).

@@ -40,6 +40,65 @@ TEST_F(TransformTest, WorldValuesThroughARotatedScaledParent) {
   ExpectNear(c.transform().position(), {0, 4, 0});
 }
 
+// World values are cached per transform; however often and in whatever order
+// they are read between changes, they must come out bit for bit as in a
+// hierarchy built with the same values and read only once.
+TEST_F(TransformTest, CachedWorldValuesMatchAFreshReadExactly) {
+  struct Pose {
+    Vector3 rootPosition;
+    Vector3 rootEuler;
+    Vector3 midScale{1.5f, 0.7f, 2.0f};
+    Vector3 leafPosition{-0.45f, 0.61f, 1.4f};
+  };
+  struct Chain {
+    Transform* root;
+    Transform* mid;
+    Transform* leaf;
+    void Set(const Pose& p) const {
+      root->SetPositionAndRotation(p.rootPosition, Quaternion::Euler(p.rootEuler));
+      mid->SetLocalScale(p.midScale);
+      leaf->SetLocalPosition(p.leafPosition);
+    }
+  };
+  auto build = [](const Pose& pose) {
+    GameObject& r = GameObject::Create("Root");
+    GameObject& m = GameObject::Create("Mid", &r.transform());
+    GameObject& l = GameObject::Create("Leaf", &m.transform());
+    m.transform().SetLocalPosition({0.3f, -1.7f, 2.9f});
+    m.transform().SetLocalRotation(Quaternion::Euler(13, -71, 5));
+    l.transform().SetLocalRotation(Quaternion::Euler(-33, 8, 120));
+    const Chain c{&r.transform(), &m.transform(), &l.transform()};
+    c.Set(pose);
+    return c;
+  };
+  auto expectSame = [](const Chain& a, const Chain& b) {
+    float ma[16], mb[16];
+    a.leaf->WorldMatrix(ma);
+    b.leaf->WorldMatrix(mb);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(ma[i], mb[i]) << "matrix element " << i;
+    const Quaternion qa = a.leaf->rotation(), qb = b.leaf->rotation();
+    EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w);
+    EXPECT_EQ(a.leaf->lossyScale().z, b.leaf->lossyScale().z);
+  };
+
+  Pose pose;
+  const Chain read = build(pose);
+  for (int step = 1; step <= 4; ++step) {
+    pose.rootPosition = {1.1f * step, 7.3f - step, 0.37f * step};
+    pose.rootEuler = {3.0f * step, 11.0f * step, -7.0f * step};
+    read.root->SetPositionAndRotation(pose.rootPosition, Quaternion::Euler(pose.rootEuler));
+    if (step == 3) read.mid->SetLocalScale(pose.midScale = {1.5f, 0.7f, 2.1f});
+    if (step == 4) read.leaf->SetLocalPosition(pose.leafPosition = {-0.45f, 0.62f, 1.4f});
+    // The root first (its own values need no matrix), then the others through stale parents.
+    EXPECT_EQ(read.root->position().x, pose.rootPosition.x);
+    (void)read.root->rotation();
+    (void)read.leaf->position();
+    (void)read.mid->rotation();
+    expectSame(read, build(pose));
+  }
+  ExpectNear(read.leaf->position(), read.mid->TransformPoint(read.leaf->localPosition()));
+}
+
 TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
   GameObject& a = GameObject::Create("A");
   a.transform().SetPosition({5, 0, 0});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/process_state.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_driver.h"
 #include "platform/render/trail_renderer.h"
 #include "render_fixture.h"
 
@@ -62,6 +64,34 @@ TEST_F(ParticleTest, TrailRingDropsOldAndExpiredPoints) {
   trail.SetEmitting(false);
   trail.Sample(5.0f);
   EXPECT_EQ(trail.positionCount(), 0);
+}
+
+// A run that draws nothing leaves particles and trail points alone in its
+// frames; the process reset draws again.
+TEST_F(ParticleTest, FramesWithoutDrawingMoveNoParticlesAndRecordNoTrail) {
+  GameObject& car = GameObject::Create("Car");
+  ParticleSystem& ps = car.AddComponent<ParticleSystem>(100);
+  ps.SetRateOverTime(100.0f);
+  TrailRenderer& trail = car.AddComponent<TrailRenderer>(8);
+  trail.SetMinVertexDistance(0.0f);
+  Frame();
+  const int particles = ps.particleCount();
+  ASSERT_GT(particles, 0);
+  ASSERT_EQ(trail.positionCount(), 1);
+  const Vector3 first = ps.particles()[0].position;
+
+  RenderDriver::SetDrawing(false);
+  for (int i = 0; i < 3; ++i) {
+    car.transform().SetPosition({0, 0, 1.0f + i});
+    Frame();
+  }
+  EXPECT_EQ(ps.particleCount(), particles);
+  EXPECT_EQ(ps.particles()[0].position.z, first.z);
+  EXPECT_EQ(trail.positionCount(), 1);
+  EXPECT_TRUE(ps.isPlaying()) << "the play state is the game's; only the particles stop";
+
+  ResetProcessState();
+  EXPECT_TRUE(RenderDriver::drawing());
 }
 
 }  // namespace
