@@ -115,6 +115,14 @@ void CreateIfMissing(const std::filesystem::path& file) {
   }
 }
 
+// SQLite's process-wide memory statistics take a global mutex around every
+// allocation and free; nothing here reads them (no heap limit is set), so they
+// are turned off before the library starts. Only possible before its first use:
+// later it keeps them and this does nothing.
+void ConfigureLibraryOnce() {
+  [[maybe_unused]] static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}
+
 std::uint64_t KillAfterCommitFromEnvironment() {
   const char* text = std::getenv(SqlitePreferenceStore::kKillAfterCommitVariable);
   if (text == nullptr || *text == '\0') return 0;
@@ -127,6 +135,7 @@ std::uint64_t KillAfterCommitFromEnvironment() {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file)
     : path_(std::move(file)), killAfterCommit_(KillAfterCommitFromEnvironment()) {
+  ConfigureLibraryOnce();
   if (IsEmptyStoreFile(path_)) {
     const std::filesystem::path moved = MoveAside(path_);
     Log::Error("Preference store " + path_.string() + " is empty (0 bytes, no WAL); moved it to " +
@@ -256,6 +265,7 @@ void SqlitePreferenceStore::Close() {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
+  boundType_ = -1;
   // The last connection to close checkpoints the WAL into the main file.
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -291,7 +301,11 @@ void SqlitePreferenceStore::Upsert(std::string_view key, int type, BindValue bin
   if (!db_) return;
   JoinBatch();
   BindText(upsert_, 1, key);
-  sqlite3_bind_int(upsert_, 2, type);
+  // A binding outlives the statement's reset: the type is bound again only when it changes.
+  if (type != boundType_) {
+    sqlite3_bind_int(upsert_, 2, type);
+    boundType_ = type;
+  }
   bindValue(upsert_);
   Run(upsert_, "write of key", key);
 }

@@ -102,6 +102,8 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   /// Whether the current batch's transaction is open in the file (from its
   /// first write on).
   bool transactionOpen_ = false;
+  /// The type tag bound to the upsert's type parameter (-1: none yet).
+  int boundType_ = -1;
   std::uint64_t killAfterCommit_ = 0;
 };
 
