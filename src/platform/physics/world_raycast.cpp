@@ -168,11 +168,12 @@ constexpr float kConvexCastReach = 0.01f;
 
 // Walks the broadphase trees along a ray as Bullet's own world ray test does, leaving out the
 // objects whose hits the query would reject or that the ray cannot reach before its closest
-// hit so far. Bullet's tests are tried cheapest first: a mesh's triangle test (a tenth of a
-// convex cast) as the walk meets it; boxes and hulls once the walk is done, nearest face first,
-// each only while its faces are nearer than the closest hit so far. A query for any hit stops
-// at the first hit, and sets the objects whose faces are not known (bodies, round shapes) aside
-// until everything else has missed.
+// hit so far. Meshes are tested as the walk meets them (a triangle test costs a tenth of a
+// convex cast). A query for the closest hit tests boxes and hulls once the walk is done,
+// nearest face first, each only while its faces are nearer than the closest hit so far: the
+// hulls buried under a ramp's surface are never cast. A query for any hit tests them as it
+// meets them, stops at the first hit, and sets the objects whose faces are not known (bodies,
+// round shapes) aside until everything else has missed.
 class RayWalk {
  public:
   RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w_(world), cb_(hit) {
@@ -239,7 +240,8 @@ class RayWalk {
     btVector3 normal;
     if (RayFaces(w_, o, cb_.from, cb_.to, kConvexCastReach, hit, fraction, normal)) {
       if (!hit || fraction >= cb_.m_closestHitFraction) return true;
-      if (numFaced_ < kHeldBack) {
+      // Any hit will do: the first box or hull the ray reaches is as good as the nearest.
+      if (!cb_.anyHit && numFaced_ < kHeldBack) {
         faced_[numFaced_++] = {o, fraction};
         return true;
       }
