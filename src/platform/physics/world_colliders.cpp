@@ -271,8 +271,10 @@ const detail::BodyRec* PhysicsWorld::Impl::BodyOf(const btCollisionObject* objec
 }
 
 bool PhysicsWorld::Impl::ContainsPoint(const ColliderRec& c, const btVector3& worldPoint) const {
-  const btVector3 p = ColliderWorldTransform(c).invXform(worldPoint);
   const ShapeSettings& s = c.settings.shape;
+  // A mesh has no inside.
+  if (s.type == ShapeType::TriangleMesh) return false;
+  const btVector3 p = ColliderWorldTransform(c).invXform(worldPoint);
   switch (s.type) {
     case ShapeType::Box: {
       const btVector3 he = c.boxHalfExtents;

@@ -168,8 +168,12 @@ constexpr float kConvexCastReach = 0.01f;
 
 // Walks the broadphase trees along a ray as Bullet's own world ray test does, leaving out the
 // objects whose hits the query would reject or that the ray cannot reach before its closest
-// hit so far. A query for any hit stops at the first hit, and sets the objects whose faces are
-// not known (bodies, meshes, round shapes) aside until everything else has missed.
+// hit so far. Meshes are tested as the walk meets them (a triangle test costs a tenth of a
+// convex cast). A query for the closest hit tests boxes and hulls once the walk is done,
+// nearest face first, each only while its faces are nearer than the closest hit so far: the
+// hulls buried under a ramp's surface are never cast. A query for any hit tests them as it
+// meets them, stops at the first hit, and sets the objects whose faces are not known (bodies,
+// round shapes) aside until everything else has missed.
 class RayWalk {
  public:
   RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w_(world), cb_(hit) {
@@ -209,29 +213,43 @@ class RayWalk {
     return true;
   }
 
-  // Decides the objects an any-hit walk set aside.
-  void CastSetAside() {
-    for (int i = 0; i < setAside_ && !cb_.hitCollider; ++i) {
-      if (!HoldsOrigin(setAsideObjects_[i])) Cast(setAsideObjects_[i]);
+  // Decides the objects the walk held back: those with faces by their nearest face, then
+  // those an any-hit query set aside.
+  void CastHeldBack() {
+    // Stable: objects whose faces the ray meets at the same point keep the walk's order.
+    std::stable_sort(faced_.begin(), faced_.begin() + numFaced_,
+                     [](const Faced& a, const Faced& b) { return a.fraction < b.fraction; });
+    for (int i = 0; i < numFaced_ && !Finished() && faced_[i].fraction < cb_.m_closestHitFraction; ++i) {
+      CastUnlessHolding(faced_[i].object);
     }
+    for (int i = 0; i < numSetAside_ && !Finished(); ++i) CastUnlessHolding(setAside_[i]);
   }
 
  private:
+  struct Faced {
+    btCollisionObject* object;
+    float fraction;  // where the ray meets its faces grown by kConvexCastReach
+  };
+
   bool Finished() const { return cb_.m_closestHitFraction == 0.0f || (cb_.anyHit && cb_.hitCollider); }
 
   bool Visit(btCollisionObject* o) {
     if (!cb_.needsCollision(o->getBroadphaseHandle())) return true;
-    bool hasFaces;
-    if (cb_.anyHit) {
-      if (!Reaches(o, hasFaces)) return true;
-      if (!hasFaces && setAside_ < kSetAside) {
-        setAsideObjects_[setAside_++] = o;
+    bool hit;
+    float fraction;
+    btVector3 normal;
+    if (RayFaces(w_, o, cb_.from, cb_.to, kConvexCastReach, hit, fraction, normal)) {
+      if (!hit || fraction >= cb_.m_closestHitFraction) return true;
+      // Any hit will do: the first box or hull the ray reaches is as good as the nearest.
+      if (!cb_.anyHit && numFaced_ < kHeldBack) {
+        faced_[numFaced_++] = {o, fraction};
         return true;
       }
-      if (!HoldsOrigin(o)) Cast(o);
-    } else if (!HoldsOrigin(o) && Reaches(o, hasFaces)) {
-      Cast(o);
+    } else if (cb_.anyHit && !o->getCollisionShape()->isConcave() && numSetAside_ < kHeldBack) {
+      setAside_[numSetAside_++] = o;
+      return true;
     }
+    CastUnlessHolding(o);
     return !Finished();
   }
 
@@ -246,16 +264,8 @@ class RayWalk {
                        [&](uint32_t index) { return cb_.HoldsOrigin(*w_.colliders.At(index)); });
   }
 
-  // False when the ray cannot reach the object's faces before the closest hit so far.
-  bool Reaches(const btCollisionObject* o, bool& hasFaces) const {
-    bool hit;
-    float fraction;
-    btVector3 normal;
-    hasFaces = RayFaces(w_, o, cb_.from, cb_.to, kConvexCastReach, hit, fraction, normal);
-    return !hasFaces || (hit && fraction < cb_.m_closestHitFraction);
-  }
-
-  void Cast(btCollisionObject* o) const {
+  void CastUnlessHolding(btCollisionObject* o) const {
+    if (HoldsOrigin(o)) return;
     btCollisionWorld::rayTestSingle(fromT_, toT_, o, o->getCollisionShape(), o->getWorldTransform(), cb_);
   }
 
@@ -265,9 +275,12 @@ class RayWalk {
   btVector3 inverseDir_;
   unsigned int signs_[3];
   btScalar lambdaMax_;
-  static constexpr int kSetAside = 16;
-  std::array<btCollisionObject*, kSetAside> setAsideObjects_;
-  int setAside_ = 0;
+  // Objects held back past these counts are decided as the walk meets them.
+  static constexpr int kHeldBack = 16;
+  std::array<Faced, kHeldBack> faced_;
+  int numFaced_ = 0;
+  std::array<btCollisionObject*, kHeldBack> setAside_;
+  int numSetAside_ = 0;
 };
 
 }  // namespace
@@ -289,11 +302,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   RayWalk walk(*impl_, cb);
   // Bullet's order: moving objects, then still ones. Any hit will do: the level first.
   const btDbvt* sets = impl_->broadphase.m_sets;
-  if (cb.anyHit) {
-    if (walk.Walk(sets[1]) && walk.Walk(sets[0])) walk.CastSetAside();
-  } else if (walk.Walk(sets[0])) {
-    walk.Walk(sets[1]);
-  }
+  const bool walked = cb.anyHit ? walk.Walk(sets[1]) && walk.Walk(sets[0]) : walk.Walk(sets[0]) && walk.Walk(sets[1]);
+  if (walked) walk.CastHeldBack();
   if (!cb.hitCollider) return false;
   hit.collider = cb.hitCollider->id;
   hit.body = cb.hitCollider->body;

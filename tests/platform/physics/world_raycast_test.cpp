@@ -226,5 +226,31 @@ TEST(WorldRaycast, AnyHitQueryLooksPastManyObjectsOnTheRay) {
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), hit.collider), boxes.end());
 }
 
+// Boxes and hulls are decided after meshes, nearest face first: the answer must still be the
+// nearest hit, with more of them on the ray than are held back, created in any order.
+TEST(WorldRaycast, ClosestHitAmongManyBoxesAndAMeshOverABuriedHull) {
+  WorldFixture column({0, 0, 0});
+  column.Floor(-40);
+  std::vector<ColliderId> boxes(24);
+  for (int i : {7, 23, 0, 15, 3, 19, 11, 1, 22, 9, 17, 5, 13, 20, 2, 18, 6, 14, 10, 21, 4, 16, 8, 12}) {
+    boxes[size_t(i)] = column.Collider(Box({1, 0.2f, 1}), {0, -1.0f - float(i), 0});
+  }
+  RayResult hit;
+  ASSERT_TRUE(column.world.Raycast({0, 0, 0}, {0, -1, 0}, 60, hit));
+  EXPECT_EQ(hit.collider, boxes[0]);
+  EXPECT_NEAR(hit.distance, 0.8f, 1e-3f);
+  // The level's ramp: a one-sided mesh with a hull buried just under its slope. From above the
+  // mesh answers; from below its back face is skipped and the hull answers.
+  WorldFixture ramp({0, 0, 0});
+  const ColliderId mesh = ramp.Collider(Ramp(ShapeType::TriangleMesh));
+  const ColliderId buried = ramp.Collider(Box({2, 0.5f, 2}), {0, 1, 5});
+  ASSERT_TRUE(ramp.world.Raycast({0, 10, 5}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_NEAR(hit.normal.y, 0.8944f, 2e-3f);
+  ASSERT_TRUE(ramp.world.Raycast({0, 10, 5}, {0, -1, 0}, 20, hit, 0xffffffffu, true, RayQuery::Any));
+  ASSERT_TRUE(ramp.world.Raycast({0, 2.2f, 5}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, buried);
+}
+
 }  // namespace
 }  // namespace rj
