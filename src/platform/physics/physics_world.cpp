@@ -602,6 +602,8 @@ bool PhysicsWorld::Impl::JumpInFixedTree(btCollisionObject& o) {
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   low -= threshold;
   high += threshold;
+  // Bullet stops simulating a moving object of absurd size; that stays its call.
+  if (!o.isStaticObject() && (high - low).length2() >= btScalar(1e12)) return false;
   btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
   if (Intersect(proxy->leaf->volume, bounds)) return false;
   btDbvt& fixed = broadphase.m_sets[1];
