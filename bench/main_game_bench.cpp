@@ -171,7 +171,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   state.counters["allocs/steady_frame"] = static_cast<double>(steadyNew + steadyBullet) / steady;
   state.counters["new_allocs/steady_frame"] = static_cast<double>(steadyNew) / steady;
   state.counters["bullet_allocs/steady_frame"] = static_cast<double>(steadyBullet) / steady;
-  // Frames in the air that take any block (a flight's events, Bullet's broadphase):
+  // Frames in the air that take any block (Bullet's collision algorithm for a pair first met):
   // how many such frames a flight has, out of how many frames.
   state.counters["allocating_frames/flight"] =
       static_cast<double>(allocatingSteadyFrames) / static_cast<double>(flights);

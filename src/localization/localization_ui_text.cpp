@@ -11,13 +11,19 @@ void LocalizedTextLabel<TextT>::UpdateText() {
 }
 
 template <class TextT>
-void LocalizedTextLabel<TextT>::Start() {
-  tm = rj::MakeHandle(GetComponent<TextT>());
-  UpdateText();
+void LocalizedTextLabel<TextT>::FollowLanguage() {
+  if (listener_.connected()) return;
   if (LocalizationManager* manager = LocalizationManager::Instance()) {
     manager_ = rj::MakeHandle(manager);
     listener_ = manager->AddListener([this] { UpdateText(); });
   }
+}
+
+template <class TextT>
+void LocalizedTextLabel<TextT>::Start() {
+  tm = rj::MakeHandle(GetComponent<TextT>());
+  UpdateText();
+  FollowLanguage();
 }
 
 template <class TextT>

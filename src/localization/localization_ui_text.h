@@ -27,7 +27,11 @@ class LocalizedTextLabel : public rj::Component {
   /// is no localization manager).
   void UpdateText();
 
-  /// Looks up `tm`, refreshes once and starts following language changes.
+  /// Starts following language changes (once; nothing without a localization manager). A
+  /// label built with its scene follows from then, so one first shown mid-game takes no
+  /// memory; the refresh does nothing until the label has started.
+  void FollowLanguage();
+  /// Looks up `tm`, refreshes once and follows language changes.
   void Start() override;
   /// Stops following language changes.
   void OnDestroy() override;

@@ -120,9 +120,12 @@ rj::Button& UiBuilder::AddLocalizedButton(rj::GameObject& parent, std::string na
 
 void UiBuilder::Localize(rj::Text& text, std::string key) {
   // With the language known already, the text starts as the label will show
-  // it: a label shown mid-game (a banner in flight) then has nothing to copy.
+  // it, and the label follows the language from now: a label shown mid-game (a banner in
+  // flight) then has nothing to copy and nothing to subscribe.
   if (const LocalizationManager* manager = LocalizationManager::Instance()) text.SetText(manager->GetText(key));
-  text.gameObject().AddComponent<LocalizationUIText>().key = std::move(key);
+  auto& label = text.gameObject().AddComponent<LocalizationUIText>();
+  label.key = std::move(key);
+  label.FollowLanguage();
 }
 
 void ShowOnClick(rj::Button& button, rj::GameObject& object, bool show) {

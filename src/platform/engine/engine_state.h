@@ -2,6 +2,7 @@
 // Internal to the runtime: the engine's mutable state and the friend that
 // reaches the private parts of objects, components and scenes. Not for game code.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -134,6 +135,14 @@ struct InputAxis {
 };
 
 struct InputState {
+  /// Touches down at once that the lists have room for from the start (a phone's screen tracks
+  /// about ten), so that a touch put down mid-game takes no memory.
+  static constexpr std::size_t kReservedTouches = 10;
+  InputState() {
+    tracked.reserve(kReservedTouches);
+    touches.reserve(kReservedTouches);
+  }
+
   std::vector<RawInputEvent> pending;
   // Raw held state (as fed so far).
   bool mouseHeldRaw[3] = {};

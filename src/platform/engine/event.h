@@ -86,6 +86,9 @@ class Event {
       *entry = Entry{id, std::move(fn), true};
     }
     impl_->entries.push_back(std::move(entry));
+    // A new entry is made only while none is spare, so the spare list has room for all the
+    // entries there are: listeners removed mid-game take no memory.
+    impl_->spare.reserve(impl_->entries.capacity());
     return id;
   }
   /// Adds a listener that is removed when the returned connection goes away.

@@ -17,12 +17,15 @@ class FrameStore {
   }
 
   void* Take(std::size_t size) {
-    for (Bin& bin : bins_) {
-      if (bin.size != size || bin.frames.empty()) continue;
+    Bin& bin = BinOf(size);
+    if (!bin.frames.empty()) {
       void* frame = bin.frames.back();
       bin.frames.pop_back();
       return frame;
     }
+    // Every frame made here can be kept at once: the room is taken now, with the frame, so
+    // routines ending together take no memory.
+    if (bin.frames.capacity() < ++bin.made) bin.frames.reserve(2 * bin.made);
     return ::operator new(size);
   }
 
@@ -41,6 +44,7 @@ class FrameStore {
   struct Bin {
     std::size_t size;
     std::vector<void*> frames;
+    std::size_t made = 0;  ///< frames of this size made by this store
   };
   Bin& BinOf(std::size_t size) {
     for (Bin& bin : bins_)

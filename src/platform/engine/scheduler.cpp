@@ -36,6 +36,8 @@ CoroutineRecord& NewRecord(Component& owner, Routine::Handle frame) {
   } else {
     index = static_cast<std::uint32_t>(st.coroutines.size());
     st.coroutines.push_back(std::make_unique<CoroutineRecord>());
+    // The free list has room for every record, so ending routines never grows it.
+    st.freeCoroutines.reserve(st.coroutines.size());
   }
   CoroutineRecord& r = *st.coroutines[index];
   r = CoroutineRecord{};

@@ -19,6 +19,10 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders are re-bounded explicitly when they move.
   world.setForceUpdateAllAabbs(false);
+  // The stacks of the broadphase's pair searches and ray walks, at the size each walk sets
+  // them to, so that the first walk of a kind takes no block in the middle of a round.
+  for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
+  broadphase.m_rayTestStacks[0].reserve(btDbvt::DOUBLE_STACKSIZE);
   gContactAddedCallback = &detail::SmoothMeshEdge;
 }
 
@@ -573,12 +577,52 @@ float PhysicsWorld::WheelSprungMass(WheelId id) const {
 namespace {
 // Long enough for an object moved once a frame at up to 16 fixed steps a frame.
 constexpr long kHoldSteps = 16;
+
+/// Adds the pairs an object's leaf overlaps in a broadphase tree, as the broadphase does for
+/// an object it re-bounds.
+struct LeafPairs : btDbvt::ICollide {
+  btDbvtBroadphase& broadphase;
+  explicit LeafPairs(btDbvtBroadphase& b) : broadphase(b) {}
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    if (a == b) return;
+    broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                               static_cast<btDbvtProxy*>(b->data));
+    ++broadphase.m_newpairs;
+  }
+};
+
 }  // namespace
 
+bool PhysicsWorld::Impl::JumpInFixedTree(btCollisionObject& o) {
+  auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+  if (proxy == nullptr || proxy->stage != btDbvtBroadphase::STAGECOUNT) return false;
+  // The bounds Bullet gives a still object: its shape's, widened by the contact threshold.
+  btVector3 low, high;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  // Bullet stops simulating a moving object of absurd size; that stays its call.
+  if (!o.isStaticObject() && (high - low).length2() >= btScalar(1e12)) return false;
+  btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+  if (Intersect(proxy->leaf->volume, bounds)) return false;
+  btDbvt& fixed = broadphase.m_sets[1];
+  fixed.update(proxy->leaf, bounds);
+  proxy->m_aabbMin = low;
+  proxy->m_aabbMax = high;
+  broadphase.m_needcleanup = true;
+  LeafPairs pairs(broadphase);
+  fixed.collideTTpersistentStack(fixed.m_root, proxy->leaf, pairs);
+  broadphase.m_sets[0].collideTTpersistentStack(broadphase.m_sets[0].m_root, proxy->leaf, pairs);
+  return true;
+}
+
 void PhysicsWorld::Impl::Rebound(btCollisionObject& o) {
+  const bool still = o.isStaticOrKinematicObject();
+  if (still && JumpInFixedTree(o)) return;
   world.updateSingleAabb(&o);
   // Awake dynamic bodies are re-bounded by Bullet in every step.
-  if (!o.isStaticOrKinematicObject()) return;
+  if (!still) return;
   const long step = timing.steps;
   if (o.getUserIndex3() >= 0) {
     movers[size_t(o.getUserIndex3())].step = step;

@@ -81,6 +81,31 @@ TEST_F(Allocation, TriggersMovedOnceAFrameAllocateNothing) {
   EXPECT_EQ(test::Allocations() + BulletAllocations() - before, 0);
 }
 
+TEST_F(Allocation, GroundRecycledAheadTakesNoBlockAndIsLandedOn) {
+  // Ground pieces that fall behind jump far ahead, long after they were last moved, as the
+  // track's recycled sections do; a ball then lands on the piece that jumped last.
+  CountBulletAllocations();
+  std::vector<GameObject*> pieces;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& piece = Make("Ground", {0, -0.5f, 20.0f * float(i)});
+    piece.AddComponent<BoxCollider>().SetSize({30, 1, 20});
+    pieces.push_back(&piece);
+  }
+  Ball("Rolling", {0, 0.5f, 0});
+  Steps(30);
+  const long before = test::Allocations() + BulletAllocations();
+  for (int n = 0; n < 12; ++n) {
+    GameObject& rear = *pieces[size_t(n) % pieces.size()];
+    rear.transform().SetPosition(rear.transform().position() + Vector3(0, 0, 120));
+    Steps(20);
+  }
+  EXPECT_EQ(test::Allocations() + BulletAllocations() - before, 0);
+  const Vector3 landing = pieces[11 % pieces.size()]->transform().position() + Vector3(0, 3, 0);
+  GameObject& ball = Ball("Falling", landing);
+  Steps(120);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST(WorldAllocation, PairsMetAfterTheFirstStepTakeNoHeapBlock) {
   // A ball falls into a dozen overlapping triggers at once, long after the world's first step:
   // the world's lists of pairs, points and events already have room for them.

@@ -281,6 +281,11 @@ struct PhysicsWorld::Impl {
   /// Re-bounds an object in the broadphase after its transform was set. A static or kinematic
   /// object is held among the movers (see HoldMovers).
   void Rebound(btCollisionObject& o);
+  /// A still object that jumps, its new bounds clear of its leaf in the broadphase's tree of
+  /// fixed objects, is re-bounded in that tree where it stands (with the pair search the
+  /// broadphase makes for a moved object) rather than moved to the tree of moving objects and
+  /// back, which takes tree nodes each way. False, doing nothing, for any other object or move.
+  bool JumpInFixedTree(btCollisionObject& o);
   void ForgetMover(btCollisionObject& o);
   /// Before Bullet's step: the broadphase moves an object that was not re-bounded for two of its
   /// passes from its tree of moving objects to its tree of fixed ones, and back at its next move
