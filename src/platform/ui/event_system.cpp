@@ -1,8 +1,9 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -85,6 +86,15 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
   Raycast(screenPosition, out);
 }
 
+namespace {
+// A float's bit pattern (the web build's library has no std::bit_cast).
+std::uint32_t FloatBits(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+}  // namespace
+
 EventSystem::HitInputs EventSystem::CurrentHitInputs(Vector2 screenPosition) {
   // A reshape anywhere in a canvas's tree, above or below it, stamps the tree's
   // root with a new largest stamp.
@@ -95,9 +105,9 @@ EventSystem::HitInputs EventSystem::CurrentHitInputs(Vector2 screenPosition) {
           structure,
           Screen::width(),
           Screen::height(),
-          std::bit_cast<std::uint32_t>(Screen::dpi()),
-          std::bit_cast<std::uint32_t>(screenPosition.x),
-          std::bit_cast<std::uint32_t>(screenPosition.y)};
+          FloatBits(Screen::dpi()),
+          FloatBits(screenPosition.x),
+          FloatBits(screenPosition.y)};
 }
 
 bool EventSystem::Raycast(Vector2 screenPosition, std::vector<RaycastResult>& out) const {
