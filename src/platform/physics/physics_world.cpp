@@ -23,6 +23,11 @@ PhysicsWorld::Impl::Impl() {
   // them to, so that the first walk of a kind takes no block in the middle of a round.
   for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
   broadphase.m_rayTestStacks[0].reserve(btDbvt::DOUBLE_STACKSIZE);
+  // Room for more touching pairs than a scene has at once: a pair that appears later (a
+  // trigger met in flight) takes no heap block.
+  for (auto* list : {&rawPairs, &pairs, &previousPairs}) list->reserve(detail::kReservedPairs);
+  for (auto* list : {&rawPoints, &points}) list->reserve(detail::kReservedPairs * 4);
+  events.reserve(detail::kReservedPairs * 2);
   gContactAddedCallback = &detail::SmoothMeshEdge;
 }
 

@@ -120,10 +120,18 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const 
                                            btDispatcher* dispatcher) {
   testing_.clear();
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
-  std::sort(testing_.begin(), testing_.end(), [](const TriggerPairState& x, const TriggerPairState& y) {
-    return std::tie(x.proxy0, x.proxy1) < std::tie(y.proxy0, y.proxy1);
-  });
+  std::sort(testing_.begin(), testing_.end(), &Dispatcher::ProxyOrder);
   std::swap(tested_, testing_);
+}
+
+bool Dispatcher::ProxyOrder(const TriggerPairState& x, const TriggerPairState& y) {
+  return std::tie(x.proxy0, x.proxy1) < std::tie(y.proxy0, y.proxy1);
+}
+
+bool Dispatcher::Unchanged(const TriggerPairState& last, const TriggerPairState& now) {
+  return last.proxy0 == now.proxy0 && last.proxy1 == now.proxy1 && SameTransform(last.pose0, now.pose0) &&
+         SameTransform(last.pose1, now.pose1) && last.shape0 == now.shape0 && last.shape1 == now.shape1 &&
+         last.revision0 == now.revision0 && last.revision1 == now.revision1;
 }
 
 Dispatcher::TriggerPairState Dispatcher::StateOf(const btBroadphasePair& pair) {
@@ -159,14 +167,8 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& bas
     return;
   }
   const TriggerPairState now = StateOf(pair);
-  const auto last = std::lower_bound(d.tested_.begin(), d.tested_.end(), now, [](const TriggerPairState& x, const TriggerPairState& y) {
-    return std::tie(x.proxy0, x.proxy1) < std::tie(y.proxy0, y.proxy1);
-  });
-  const bool unchanged = pair.m_algorithm && last != d.tested_.end() && last->proxy0 == now.proxy0 &&
-                         last->proxy1 == now.proxy1 && SameTransform(last->pose0, now.pose0) &&
-                         SameTransform(last->pose1, now.pose1) && last->shape0 == now.shape0 &&
-                         last->shape1 == now.shape1 && last->revision0 == now.revision0 &&
-                         last->revision1 == now.revision1;
+  const auto last = std::lower_bound(d.tested_.begin(), d.tested_.end(), now, &Dispatcher::ProxyOrder);
+  const bool unchanged = pair.m_algorithm && last != d.tested_.end() && Unchanged(*last, now);
   if (!unchanged) btCollisionDispatcher::defaultNearCallback(pair, base, info);
   d.testing_.push_back(now);
 }
@@ -182,13 +184,6 @@ bool PairSame(const PairEntry& x, const PairEntry& y) {
 }  // namespace detail
 
 void PhysicsWorld::Impl::CollectPairs() {
-  // Room for more touching pairs than a scene has at once, made on a world's first step: a pair
-  // that appears later (a trigger met in flight) then takes no heap block.
-  if (rawPairs.capacity() < detail::kReservedPairs) {
-    for (auto* list : {&rawPairs, &pairs, &previousPairs}) list->reserve(detail::kReservedPairs);
-    for (auto* list : {&rawPoints, &points}) list->reserve(detail::kReservedPairs * 4);
-    events.reserve(detail::kReservedPairs * 2);
-  }
   rawPairs.clear();
   rawPoints.clear();
   const int manifolds = dispatcher.getNumManifolds();

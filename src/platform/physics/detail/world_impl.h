@@ -163,7 +163,7 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-/// Touching pairs a world keeps room for from its first step (a round has about 15 at most).
+/// Touching pairs a world keeps room for from its creation (a round has about 15 at most).
 constexpr size_t kReservedPairs = 64;
 
 /// Bullet's dispatcher, testing only the pairs whose test can find something new. A body
@@ -187,6 +187,10 @@ class Dispatcher : public btCollisionDispatcher {
     const btCollisionShape* shape1 = nullptr;
     int revision0 = 0, revision1 = 0;
   };
+  /// Order of the kept states: by the pair's proxy ids.
+  static bool ProxyOrder(const TriggerPairState& x, const TriggerPairState& y);
+  /// The same pair, with the same poses, shapes and shape revisions.
+  static bool Unchanged(const TriggerPairState& last, const TriggerPairState& now);
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   static TriggerPairState StateOf(const btBroadphasePair& pair);
   /// Trigger pairs of the previous pass (sorted by proxy ids) and of the current one.
