@@ -174,17 +174,14 @@ constexpr float kConvexCastReach = 0.01f;
 // hulls buried under a ramp's surface are never cast. A query for any hit tests them as it
 // meets them, stops at the first hit, and sets the objects whose faces are not known (bodies,
 // round shapes) aside until everything else has missed.
-class RayWalk {
+class RayWalk final : public btBroadphaseRayCallback {
  public:
   RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w_(world), cb_(hit) {
     fromT_ = btTransform(btQuaternion::getIdentity(), cb_.from);
     toT_ = btTransform(btQuaternion::getIdentity(), cb_.to);
+    // Raycast has ruled out a ray without length.
     const btVector3 dir = (cb_.to - cb_.from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      inverseDir_[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      signs_[i] = inverseDir_[i] < 0.0f;
-    }
-    lambdaMax_ = dir.dot(cb_.to - cb_.from);
+    detail::AimBroadphaseWalk(*this, dir, dir.dot(cb_.to - cb_.from));
   }
 
   // Visits the leaves of one tree whose bounds the ray crosses, in the order of Bullet's own
@@ -201,7 +198,7 @@ class RayWalk {
       bounds[0] = node->volume.Mins();
       bounds[1] = node->volume.Maxs();
       btScalar tmin = 1.0f;
-      if (!btRayAabb2(cb_.from, inverseDir_, signs_, bounds, tmin, 0.0f, lambdaMax_)) continue;
+      if (!btRayAabb2(cb_.from, m_rayDirectionInverse, m_signs, bounds, tmin, 0.0f, m_lambda_max)) continue;
       if (node->isinternal()) {
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
@@ -232,6 +229,11 @@ class RayWalk {
   };
 
   bool Finished() const { return cb_.m_closestHitFraction == 0.0f || (cb_.anyHit && cb_.hitCollider); }
+
+  // What Bullet's own walk would hand each leaf to; Walk() visits them itself.
+  bool process(const btBroadphaseProxy* proxy) override {
+    return Visit(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  }
 
   bool Visit(btCollisionObject* o) {
     if (!cb_.needsCollision(o->getBroadphaseHandle())) return true;
@@ -272,9 +274,6 @@ class RayWalk {
   const PhysicsWorld::Impl& w_;
   RayHits& cb_;
   btTransform fromT_, toT_;
-  btVector3 inverseDir_;
-  unsigned int signs_[3];
-  btScalar lambdaMax_;
   // Objects held back past these counts are decided as the walk meets them.
   static constexpr int kHeldBack = 16;
   std::array<Faced, kHeldBack> faced_;

@@ -144,11 +144,7 @@ class PartSweep : public btBroadphaseRayCallback {
       : part_(part), from_(from), to_(to), result_(result), allowedPenetration_(allowedPenetration) {
     const btVector3 motion = to.getOrigin() - from.getOrigin();
     const btVector3 direction = motion.fuzzyZero() ? btVector3(0, 0, 0) : motion.normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = direction.dot(motion);
+    detail::AimBroadphaseWalk(*this, direction, direction.dot(motion));
   }
 
   void Run(btBroadphaseInterface& broadphase) {

@@ -31,6 +31,17 @@ enum Category : int {
 };
 int CategoryMask(int category);
 
+/// Aims a broadphase walk along a straight path as Bullet's own ray and sweep walks do: each
+/// axis's inverse of the unit `direction` (huge where it has none) and that inverse's sign, and
+/// how far the walk reaches along the direction.
+inline void AimBroadphaseWalk(btBroadphaseRayCallback& walk, const btVector3& direction, btScalar reach) {
+  for (int i = 0; i < 3; ++i) {
+    walk.m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+    walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0.0f;
+  }
+  walk.m_lambda_max = reach;
+}
+
 /// What a btCollisionObject's user pointer leads to (stored in its user index 2).
 enum ObjectKind : int { kObjectBody = 1, kObjectCollider = 2 };
 
