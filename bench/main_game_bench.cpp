@@ -120,7 +120,6 @@ BENCHMARK(BM_WholeDefaultRound)->Unit(benchmark::kMillisecond);
 // Frames while flying, timed together with the physics steps inside them: the
 // ratio frame/steps is what the rest of the frame costs on top of physics.
 void BM_FlyingFrame(benchmark::State& state) {
-  rj::CountBulletAllocations();
   StartGame(20);
   if (!LaunchIntoFlight()) {
     state.SkipWithError("the vehicle never took off");
@@ -129,7 +128,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   // Looked up once per flight, not per frame: the search would be timed with the frame.
   rj::Handle<GameManager> game(Game());
   long allocations = 0, frames = 0, steps = 0, steadyFrames = 0;
-  long steadyNew = 0, steadyBullet = 0, flights = 1, allocatingSteadyFrames = 0;
+  long steadyNew = 0, steadyBullet = 0, steadyBulletHeap = 0, flights = 1, allocatingSteadyFrames = 0;
   double frameSeconds = 0, stepSeconds = 0, solverSeconds = 0;
   for (auto _ : state) {
     if (!Flying(game.Get())) {
@@ -145,6 +144,7 @@ void BM_FlyingFrame(benchmark::State& state) {
     }
     const rj::PhysicsWorld::StepTiming physicsBefore = rj::PhysicsSystem::Instance().world().stepTiming();
     const long newBefore = bench::Allocations(), bulletBefore = rj::BulletAllocations();
+    const long bulletHeapBefore = rj::BulletHeapAllocations();
     const auto start = std::chrono::steady_clock::now();
     MeasuredFrame();
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -154,6 +154,7 @@ void BM_FlyingFrame(benchmark::State& state) {
     if (Flying(game.Get())) {
       steadyNew += madeNew;
       steadyBullet += madeBullet;
+      steadyBulletHeap += rj::BulletHeapAllocations() - bulletHeapBefore;
       ++steadyFrames;
       if (madeNew + madeBullet > 0) ++allocatingSteadyFrames;
     }
@@ -171,6 +172,10 @@ void BM_FlyingFrame(benchmark::State& state) {
   state.counters["allocs/steady_frame"] = static_cast<double>(steadyNew + steadyBullet) / steady;
   state.counters["new_allocs/steady_frame"] = static_cast<double>(steadyNew) / steady;
   state.counters["bullet_allocs/steady_frame"] = static_cast<double>(steadyBullet) / steady;
+  // Of Bullet's, those its block pool could not serve with a block given back earlier; with
+  // operator new's, what a steady frame takes from the heap.
+  state.counters["bullet_heap_allocs/steady_frame"] = static_cast<double>(steadyBulletHeap) / steady;
+  state.counters["heap_allocs/steady_frame"] = static_cast<double>(steadyNew + steadyBulletHeap) / steady;
   // Frames in the air that take any block (Bullet's collision algorithm for a pair first met):
   // how many such frames a flight has, out of how many frames.
   state.counters["allocating_frames/flight"] =

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/physics/bullet_allocations.h"
 #include "platform/physics/detail/world_impl.h"
 
 namespace rj {
@@ -40,7 +41,16 @@ PhysicsWorld::Impl::~Impl() {
   }
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+namespace {
+
+std::unique_ptr<PhysicsWorld::Impl> MakeWorld() {
+  UseBulletBlockPool();
+  return std::make_unique<PhysicsWorld::Impl>();
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(MakeWorld()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vector3 PhysicsWorld::gravity() const { return detail::FromBt(impl_->gravity); }

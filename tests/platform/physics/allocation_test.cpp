@@ -24,7 +24,6 @@ struct StayCounter : Component {
 };
 
 TEST_F(Allocation, RunningStepsAllocateNothing) {
-  CountBulletAllocations();
   Time::SetFixedDeltaTime(0.0133f);
   Physics::SetGravity({0, -60, 0});
   for (int i = 0; i < 10; ++i) {
@@ -59,7 +58,6 @@ TEST_F(Allocation, RunningStepsAllocateNothing) {
 TEST_F(Allocation, TriggersMovedOnceAFrameAllocateNothing) {
   // Kinematic triggers moved a little in every frame of two or three fixed steps, over a row of
   // ground pieces, as drifting scenery is.
-  CountBulletAllocations();
   for (int i = 0; i < 20; ++i) {
     GameObject& piece = Make("Ground", {0, -0.5f, 20.0f * float(i)});
     piece.AddComponent<BoxCollider>().SetSize({30, 1, 20});
@@ -84,7 +82,6 @@ TEST_F(Allocation, TriggersMovedOnceAFrameAllocateNothing) {
 TEST_F(Allocation, GroundRecycledAheadTakesNoBlockAndIsLandedOn) {
   // Ground pieces that fall behind jump far ahead, long after they were last moved, as the
   // track's recycled sections do; a ball then lands on the piece that jumped last.
-  CountBulletAllocations();
   std::vector<GameObject*> pieces;
   for (int i = 0; i < 6; ++i) {
     GameObject& piece = Make("Ground", {0, -0.5f, 20.0f * float(i)});
@@ -123,6 +120,30 @@ TEST(WorldAllocation, PairsMetAfterTheFirstStepTakeNoHeapBlock) {
   }
   EXPECT_EQ(test::Allocations() - before, 0);
   EXPECT_EQ(mostEvents, 12u);  // all twelve were met together
+}
+
+TEST(WorldAllocation, PairsThatFormAgainAreServedFromBlocksGivenBack) {
+  // A ball put on the floor and lifted far off it, again and again: each time Bullet builds the
+  // pair's collision algorithm anew, whose arrays it asks blocks for; the blocks the ended pair
+  // gave back serve them.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address checker's builds give Bullet fresh blocks, to catch their use once freed";
+#endif
+  testing::WorldFixture f;
+  f.Floor();
+  const BodyId ball = f.Ball({0, 0.4f, 0});
+  const auto meetAndLeave = [&] {
+    f.world.SetBodyPose(ball, {0, 0.4f, 0}, Quaternion::identity());
+    f.world.Step(0.02f);
+    f.world.Step(0.02f);
+    f.world.SetBodyPose(ball, {0, 80, 0}, Quaternion::identity());
+    f.world.Step(0.02f);
+  };
+  meetAndLeave();
+  const long asked = BulletAllocations(), fromHeap = BulletHeapAllocations();
+  for (int i = 0; i < 20; ++i) meetAndLeave();
+  EXPECT_GE(BulletAllocations() - asked, 20);
+  EXPECT_EQ(BulletHeapAllocations() - fromHeap, 0);
 }
 
 }  // namespace
