@@ -3,9 +3,9 @@
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
-#include <LinearMath/btGeometryUtil.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -26,6 +26,49 @@ constexpr float kMeshMargin = 0.01f;
 constexpr size_t kMaxHullPlaneVertices = 64;
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+// A plane holds a hull's points on its back side when none lies further than this in front of it.
+constexpr float kPlaneTolerance = 0.01f;
+
+/// The outward planes n·x + d = 0 of a convex hull's faces: every plane through three of the
+/// points with all points on its back side, each face once. Bullet's own extraction takes planes
+/// within 2.6° of one found before for the same face; on a long ground slab, that dropped the
+/// gentle slope at its rear end, and rays and contained-point tests took the slab's top for flat
+/// all along.
+std::vector<std::array<float, 4>> FacePlanes(const btVector3* points, int count) {
+  std::vector<std::array<float, 4>> planes;
+  const auto holdsAll = [&](const btVector3& n, float d) {
+    for (int i = 0; i < count; ++i) {
+      if (n.dot(points[i]) + d > kPlaneTolerance) return false;
+    }
+    return true;
+  };
+  // The same face found again from other points: the two planes agree at every point.
+  const auto known = [&](const btVector3& n, float d) {
+    return std::any_of(planes.begin(), planes.end(), [&](const std::array<float, 4>& p) {
+      const btVector3 m(p[0], p[1], p[2]);
+      if (m.dot(n) < 0.99f) return false;
+      for (int i = 0; i < count; ++i) {
+        if (std::fabs(n.dot(points[i]) + d - (m.dot(points[i]) + p[3])) > 1e-3f) return false;
+      }
+      return true;
+    });
+  };
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      for (int k = j + 1; k < count; ++k) {
+        btVector3 n = (points[j] - points[i]).cross(points[k] - points[i]);
+        if (n.length2() < 1e-12f) continue;
+        n.normalize();
+        for (int side = 0; side < 2; ++side, n = -n) {
+          const float d = -n.dot(points[i]);
+          if (holdsAll(n, d) && !known(n, d)) planes.push_back({n.x(), n.y(), n.z(), d});
+        }
+      }
+    }
+  }
+  return planes;
+}
 
 // The mesh side of a contact, if it is a triangle of a smooth-edged mesh on its own object.
 bool IsSmoothTriangle(const btCollisionObjectWrapper* w) {
@@ -129,12 +172,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
       hull->recalcLocalAabb();
       hull->setMargin(kMeshMargin);
       if (size_t(hull->getNumPoints()) <= kMaxHullPlaneVertices) {
-        btAlignedObjectArray<btVector3> vertices, planes;
-        for (int i = 0; i < hull->getNumPoints(); ++i) vertices.push_back(hull->getUnscaledPoints()[i]);
-        btGeometryUtil::getPlaneEquationsFromVertices(vertices, planes);
-        for (int i = 0; i < planes.size(); ++i) {
-          c.hullPlanes.push_back({planes[i][0], planes[i][1], planes[i][2], planes[i][3]});
-        }
+        c.hullPlanes = FacePlanes(hull->getUnscaledPoints(), hull->getNumPoints());
       }
       c.shape = std::move(hull);
       break;

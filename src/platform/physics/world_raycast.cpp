@@ -148,13 +148,19 @@ struct RayHits : btCollisionWorld::RayResultCallback {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     const ColliderRec* c = w->ColliderOf(r.m_collisionObject, child);
     if (!c || !Accepts(*c) || HoldsOrigin(*c)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    hitCollider = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    TakeHit(r.m_collisionObject, *c, r.m_hitFraction,
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     // A mesh's remaining triangles are tested only against fractions below the one returned.
     return anyHit ? 0.0f : r.m_hitFraction;
+  }
+
+  /// The hit found so far: `c` of `object`, at `fraction` along the ray, facing `worldNormal`.
+  void TakeHit(const btCollisionObject* object, const ColliderRec& c, float fraction, const btVector3& worldNormal) {
+    m_closestHitFraction = fraction;
+    m_collisionObject = object;
+    hitCollider = &c;
+    normal = worldNormal;
   }
 
  private:
@@ -162,18 +168,12 @@ struct RayHits : btCollisionWorld::RayResultCallback {
   mutable bool holds_ = false;
 };
 
-// Bullet's convex cast stops within 1 mm of a shape; faces grown by more than that bound
-// every hit it can report.
-constexpr float kConvexCastReach = 0.01f;
-
 // Walks the broadphase trees along a ray as Bullet's own world ray test does, leaving out the
 // objects whose hits the query would reject or that the ray cannot reach before its closest
-// hit so far. Meshes are tested as the walk meets them (a triangle test costs a tenth of a
-// convex cast). A query for the closest hit tests boxes and hulls once the walk is done,
-// nearest face first, each only while its faces are nearer than the closest hit so far: the
-// hulls buried under a ramp's surface are never cast. A query for any hit tests them as it
-// meets them, stops at the first hit, and sets the objects whose faces are not known (bodies,
-// round shapes) aside until everything else has missed.
+// hit so far. Boxes and hulls are answered from their faces, meshes by Bullet's triangle test,
+// both as the walk meets them. A query for any hit stops at the first one, and sets the
+// objects whose faces are not known (bodies, round shapes), whose convex casts cost the most,
+// aside until everything else has missed.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
   RayWalk(const PhysicsWorld::Impl& world, RayHits& hit) : w_(world), cb_(hit) {
@@ -210,24 +210,12 @@ class RayWalk final : public btBroadphaseRayCallback {
     return true;
   }
 
-  // Decides the objects the walk held back: those with faces by their nearest face, then
-  // those an any-hit query set aside.
-  void CastHeldBack() {
-    // Stable: objects whose faces the ray meets at the same point keep the walk's order.
-    std::stable_sort(faced_.begin(), faced_.begin() + numFaced_,
-                     [](const Faced& a, const Faced& b) { return a.fraction < b.fraction; });
-    for (int i = 0; i < numFaced_ && !Finished() && faced_[i].fraction < cb_.m_closestHitFraction; ++i) {
-      CastUnlessHolding(faced_[i].object);
-    }
+  // Decides the objects an any-hit query set aside.
+  void CastSetAside() {
     for (int i = 0; i < numSetAside_ && !Finished(); ++i) CastUnlessHolding(setAside_[i]);
   }
 
  private:
-  struct Faced {
-    btCollisionObject* object;
-    float fraction;  // where the ray meets its faces grown by kConvexCastReach
-  };
-
   bool Finished() const { return cb_.m_closestHitFraction == 0.0f || (cb_.anyHit && cb_.hitCollider); }
 
   // What Bullet's own walk would hand each leaf to; Walk() visits them itself.
@@ -240,14 +228,15 @@ class RayWalk final : public btBroadphaseRayCallback {
     bool hit;
     float fraction;
     btVector3 normal;
-    if (RayFaces(w_, o, cb_.from, cb_.to, kConvexCastReach, hit, fraction, normal)) {
-      if (!hit || fraction >= cb_.m_closestHitFraction) return true;
-      // Any hit will do: the first box or hull the ray reaches is as good as the nearest.
-      if (!cb_.anyHit && numFaced_ < kHeldBack) {
-        faced_[numFaced_++] = {o, fraction};
-        return true;
-      }
-    } else if (cb_.anyHit && !o->getCollisionShape()->isConcave() && numSetAside_ < kHeldBack) {
+    // The faces answer exactly where the ray meets the solid as collisions see it (the core
+    // grown by its margin), as the wheels' rays take it. Bullet's convex cast is an iteration
+    // that gives up on large hulls: it missed a ground slab 0.6 m under a ray's origin.
+    if (RayFaces(w_, o, cb_.from, cb_.to, 0.0f, hit, fraction, normal)) {
+      const ColliderRec* c = w_.ColliderOf(o, 0);
+      if (c && hit && fraction < cb_.m_closestHitFraction && !HoldsOrigin(o)) cb_.TakeHit(o, *c, fraction, normal);
+      return !Finished();
+    }
+    if (cb_.anyHit && !o->getCollisionShape()->isConcave() && numSetAside_ < kHeldBack) {
       setAside_[numSetAside_++] = o;
       return true;
     }
@@ -274,10 +263,8 @@ class RayWalk final : public btBroadphaseRayCallback {
   const PhysicsWorld::Impl& w_;
   RayHits& cb_;
   btTransform fromT_, toT_;
-  // Objects held back past these counts are decided as the walk meets them.
+  // Objects set aside past this count are decided as the walk meets them.
   static constexpr int kHeldBack = 16;
-  std::array<Faced, kHeldBack> faced_;
-  int numFaced_ = 0;
   std::array<btCollisionObject*, kHeldBack> setAside_;
   int numSetAside_ = 0;
 };
@@ -302,7 +289,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   // Bullet's order: moving objects, then still ones. Any hit will do: the level first.
   const btDbvt* sets = impl_->broadphase.m_sets;
   const bool walked = cb.anyHit ? walk.Walk(sets[1]) && walk.Walk(sets[0]) : walk.Walk(sets[0]) && walk.Walk(sets[1]);
-  if (walked) walk.CastHeldBack();
+  if (walked) walk.CastSetAside();
   if (!cb.hitCollider) return false;
   hit.collider = cb.hitCollider->id;
   hit.body = cb.hitCollider->body;

@@ -102,6 +102,49 @@ TEST(WorldRaycast, RayAlongAHullHitsItWithinItsMarginOnly) {
   }
 }
 
+// A ground section's slab: 120 m wide, 400 m long, its top at y = 0 but for a slope of 1.4°
+// down to 2.5 m under the section behind, 100 m long; 40 m deep.
+ShapeSettings GroundSlab() {
+  ShapeSettings slab;
+  slab.type = ShapeType::ConvexHull;
+  for (float x : {-60.0f, 60.0f}) {
+    slab.mesh.vertices.insert(slab.mesh.vertices.end(),
+                              {{x, 0, 200}, {x, 0, -200}, {x, -2.5f, -300}, {x, -40, 200}, {x, -40, -300}});
+  }
+  return slab;
+}
+
+TEST(WorldRaycast, ProbesOverLongGroundSlabsAllHitTheirTop) {
+  // Two sections as the level lays them, the second one's slope under the first one's front;
+  // probes straight down along them, as the vehicle's ground probe casts. Bullet's convex cast
+  // gave up on four of these (at z = 199.06).
+  WorldFixture f;
+  f.Collider(GroundSlab(), {0, 0, 200});
+  f.Collider(GroundSlab(), {0, 0, 600});
+  for (int i = 0; i < 400; ++i) {
+    for (float height : {0.3f, 0.5f}) {
+      const Vector3 origin{0.0f, height, 10.0f + 1.37f * static_cast<float>(i)};
+      RayResult any, closest;
+      ASSERT_TRUE(f.world.Raycast(origin, {0, -1, 0}, 20, any, 0xffffffffu, true, RayQuery::Any)) << origin.z;
+      ASSERT_TRUE(f.world.Raycast(origin, {0, -1, 0}, 20, closest)) << origin.z;
+      ASSERT_NEAR(closest.distance, height - 0.01f, 1e-4f) << origin.z;  // the top grown by its 1 cm margin
+      ASSERT_NEAR(closest.normal.y, 1.0f, 1e-6f) << origin.z;
+    }
+  }
+}
+
+TEST(WorldRaycast, GroundSlabsRearSlopeIsHitWhereItIs) {
+  // The slope is 1.4° off the top: both are faces of the hull, each where it is.
+  WorldFixture f;
+  f.Collider(GroundSlab(), {0, 0, 200});
+  const float normalY = 100.0f / std::sqrt(100.0f * 100.0f + 2.5f * 2.5f);
+  RayResult hit;
+  ASSERT_TRUE(f.world.Raycast({10, 1, -50}, {0, -1, 0}, 20, hit));
+  EXPECT_NEAR(hit.distance, 2.25f - 0.01f / normalY, 1e-3f);  // to y = -1.25, grown by the margin
+  EXPECT_NEAR(hit.normal.y, normalY, 1e-5f);
+  EXPECT_LT(hit.normal.z, -0.02f);
+}
+
 TEST(WorldRaycast, RayFromInsideTheRampHitsTheGroundBelow) {
   // A mesh is one-sided (its bottom faces away from the ray); a hull contains the origin.
   for (ShapeType type : {ShapeType::TriangleMesh, ShapeType::ConvexHull}) {
