@@ -26,7 +26,7 @@ namespace {
 rj::Engine& engine() { return rj::Engine::Instance(); }
 void Frame() { engine().Step(engine().framePeriod()); }
 // The measured frame, kept out of line so that a profile tells it from the
-// frames that set a flight up.
+// frames that set a flight or a round up.
 [[gnu::noinline]] void MeasuredFrame() { Frame(); }
 
 /// A fresh game in a scratch data folder, run up to MainGame's menu.
@@ -95,7 +95,7 @@ void BM_WholeDefaultRound(benchmark::State& state) {
     rj::Handle<GameManager> manager;
     for (;;) {
       bot.BeforeFrame();
-      Frame();
+      MeasuredFrame();
       bot.AfterFrame();
       if (!manager) manager = rj::Handle<GameManager>(Game());
       const GameManager* game = manager.Get();
