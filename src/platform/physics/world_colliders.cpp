@@ -31,10 +31,10 @@ float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; 
 constexpr float kPlaneTolerance = 0.01f;
 
 /// The outward planes n·x + d = 0 of a convex hull's faces: every plane through three of the
-/// points with all points on its back side, each face once. Bullet's own extraction takes planes
-/// within 2.6° of one found before for the same face; on a long ground slab, that dropped the
-/// gentle slope at its rear end, and rays and contained-point tests took the slab's top for flat
-/// all along.
+/// points with all points on its back side, each face once. Bullet's own extraction drops a plane
+/// within 2.6° of one it found before, whatever their offsets; on a long ground slab that dropped
+/// the gentle slope at its rear end, and rays and contained-point tests took the slab's top for
+/// flat all along.
 std::vector<std::array<float, 4>> FacePlanes(const btVector3* points, int count) {
   std::vector<std::array<float, 4>> planes;
   const auto holdsAll = [&](const btVector3& n, float d) {
