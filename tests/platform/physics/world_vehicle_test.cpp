@@ -189,8 +189,9 @@ TEST(WorldVehicle, GripFollowsEachFrictionCurvesStiffness) {
 TEST(WorldVehicle, RollsDownAThirtyDegreeRamp) {
   // A wedge 40 m long climbing to 40·tan 30° = 23.09 m, turned to descend towards +Z; free
   // wheels accelerate the kart at g·sin 30° = 4.905 m/s² down the slope and stand on it along
-  // its normal (0, cos 30°, sin 30°) at the same height, whether the wedge is a triangle mesh or
-  // a convex hull.
+  // its normal (0, cos 30°, sin 30°) at the same height over the surface as collisions see it,
+  // whether the wedge is a triangle mesh or a convex hull: the hull's surface is its faces grown
+  // by its 1 cm margin, so the kart stands 1 cm higher on it.
   std::vector<float> heights;
   for (ShapeType type : {ShapeType::TriangleMesh, ShapeType::ConvexHull}) {
     SCOPED_TRACE(int(type));
@@ -216,7 +217,7 @@ TEST(WorldVehicle, RollsDownAThirtyDegreeRamp) {
     EXPECT_NEAR(normal.z, 0.5f, 0.01f);
     heights.push_back(Vector3::Dot(f.world.BodyPosition(k.body) - surface, normal));
   }
-  EXPECT_NEAR(heights[1], heights[0], 0.01f);
+  EXPECT_NEAR(heights[1] - heights[0], 0.01f, 0.001f);
 }
 
 // A kart landing fast on its tail is spun nose-down by the contact within the step; its
