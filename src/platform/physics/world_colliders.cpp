@@ -22,13 +22,11 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kSideFriction = 0.7745967f;
 constexpr float kMeshMargin = 0.01f;
-// Plane extraction is cubic in the vertex count; larger hulls skip the ray origin test.
+// Plane extraction is cubic in the vertex count; larger hulls have no planes, so rays, the
+// contained-point test and the separation proofs leave them to Bullet.
 constexpr size_t kMaxHullPlaneVertices = 64;
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-
-// A plane holds a hull's points on its back side when none lies further than this in front of it.
-constexpr float kPlaneTolerance = 0.01f;
 
 /// The outward planes n·x + d = 0 of a convex hull's faces: every plane through three of the
 /// points with all points on its back side, each face once. Bullet's own extraction drops a plane
@@ -39,7 +37,7 @@ std::vector<std::array<float, 4>> FacePlanes(const btVector3* points, int count)
   std::vector<std::array<float, 4>> planes;
   const auto holdsAll = [&](const btVector3& n, float d) {
     for (int i = 0; i < count; ++i) {
-      if (n.dot(points[i]) + d > kPlaneTolerance) return false;
+      if (n.dot(points[i]) + d > detail::kHullPlaneTolerance) return false;
     }
     return true;
   };

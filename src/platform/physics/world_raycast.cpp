@@ -233,7 +233,7 @@ class RayWalk final : public btBroadphaseRayCallback {
     // that gives up on large hulls: it missed a ground slab 0.6 m under a ray's origin.
     if (RayFaces(w_, o, cb_.from, cb_.to, 0.0f, hit, fraction, normal)) {
       const ColliderRec* c = w_.ColliderOf(o, 0);
-      if (c && hit && fraction < cb_.m_closestHitFraction && !HoldsOrigin(o)) cb_.TakeHit(o, *c, fraction, normal);
+      if (c && hit && fraction < cb_.m_closestHitFraction && !cb_.HoldsOrigin(*c)) cb_.TakeHit(o, *c, fraction, normal);
       return !Finished();
     }
     if (cb_.anyHit && !o->getCollisionShape()->isConcave() && numSetAside_ < kHeldBack) {

@@ -10,9 +10,6 @@ namespace rj::detail {
 
 namespace {
 
-/// A hull's face planes keep every vertex within this of their back side (the collider's plane
-/// extraction accepts a plane on that condition).
-constexpr btScalar kHullPlaneTolerance = 0.01f;
 /// Kept beyond the asked gap: 5 mm, and more far from the origin, where floats are coarser.
 constexpr btScalar kAllowance = 0.005f;
 constexpr btScalar kAllowancePerMetre = 1e-5f;

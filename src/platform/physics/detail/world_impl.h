@@ -42,6 +42,10 @@ inline void AimBroadphaseWalk(btBroadphaseRayCallback& walk, const btVector3& di
   walk.m_lambda_max = reach;
 }
 
+/// A convex hull collider's face planes (ColliderRec::hullPlanes) keep every point of the hull
+/// within this of their back side.
+constexpr float kHullPlaneTolerance = 0.01f;
+
 /// What a btCollisionObject's user pointer leads to (stored in its user index 2).
 enum ObjectKind : int { kObjectBody = 1, kObjectCollider = 2 };
 
